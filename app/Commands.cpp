@@ -1,0 +1,257 @@
+#include "app/Commands.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameRegistry.h"
+#include "engine/Runtime.h"
+#include "engine/headless/InputScript.h"
+#include "engine/store/SqliteStore.h"
+#include "platform/Reflect.h"
+
+namespace bus::app {
+
+namespace {
+
+constexpr const char* kUsage = R"(usage:
+  busgame [--scene NAME] [--frames N | --seconds S] [--save PATH] [--input FILE] [--log LEVEL]
+      runs a scene headless and prints its log (default: the scene "Start" for 10 seconds)
+  busgame store list|clear [--save PATH]
+  busgame store get KEY [--save PATH]
+  busgame store set KEY int|float|string VALUE [--save PATH]
+      reads and edits the save file
+  busgame components
+      every component class that scene files can use, with its fields and operations
+
+  --save PATH    the save file (default: the user's data folder)
+  --scenes DIR   the folder of scene files (default: ./scenes, else the source tree's)
+  --input FILE   a timed input script (see src/engine/headless/InputScript.h)
+  --log LEVEL    the lowest level printed: debug, info, warning or error (default: debug)
+)";
+
+struct Options {
+  std::vector<std::string> words;
+  std::string scene = "Start";
+  std::optional<int> frames;
+  std::optional<float> seconds;
+  std::filesystem::path save;
+  std::filesystem::path scenes;
+  std::filesystem::path input;
+  LogLevel logLevel = LogLevel::Debug;
+};
+
+int fail(const std::string& message) {
+  std::cerr << "busgame: " << message << "\n";
+  return 2;
+}
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+  auto value = [&](int& i) -> std::optional<std::string> {
+    if (i + 1 >= argc) {
+      error = std::string(argv[i]) + " needs a value";
+      return std::nullopt;
+    }
+    return std::string(argv[++i]);
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--save" || a == "--scenes" ||
+        a == "--input" || a == "--log") {
+      auto v = value(i);
+      if (!v) return false;
+      if (a == "--scene") o.scene = *v;
+      else if (a == "--save") o.save = *v;
+      else if (a == "--scenes") o.scenes = *v;
+      else if (a == "--input") o.input = *v;
+      else if (a == "--frames") {
+        int n = 0;
+        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+        if (ec != std::errc() || p != v->data() + v->size() || n < 0) {
+          error = "--frames takes a whole number";
+          return false;
+        }
+        o.frames = n;
+      } else if (a == "--seconds") {
+        float s = 0;
+        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
+        if (ec != std::errc() || p != v->data() + v->size() || !(s >= 0)) {
+          error = "--seconds takes a number";
+          return false;
+        }
+        o.seconds = s;
+      } else if (a == "--log") {
+        static const std::pair<const char*, LogLevel> levels[] = {
+            {"debug", LogLevel::Debug}, {"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}};
+        bool found = false;
+        for (auto [name, level] : levels)
+          if (*v == name) o.logLevel = level, found = true;
+        if (!found) {
+          error = "--log takes debug, info, warning or error";
+          return false;
+        }
+      }
+    } else if (a == "--help" || a == "-h") {
+      o.words = {"help"};
+      return true;
+    } else if (a.starts_with("--")) {
+      error = "unknown option " + a;
+      return false;
+    } else {
+      o.words.push_back(a);
+    }
+  }
+  return true;
+}
+
+std::filesystem::path sceneFolder(const Options& o) {
+  if (!o.scenes.empty()) return o.scenes;
+  if (std::filesystem::is_directory("scenes")) return "scenes";
+  return std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
+}
+
+std::unique_ptr<engine::SqliteStore> openStore(const Options& o) {
+  std::filesystem::path path = o.save.empty() ? engine::defaultSavePath() : o.save;
+  auto opened = engine::SqliteStore::open(path);
+  for (const auto& note : opened.notes) std::cerr << "busgame: " << note << "\n";
+  if (!opened.store) std::cerr << "busgame: " << opened.error << "\n";
+  return std::move(opened.store);
+}
+
+Registry makeRegistry() {
+  Registry r;
+  registerGame(r);
+  return r;
+}
+
+std::string showValue(const StoredValue& v) {
+  if (auto* i = std::get_if<std::int32_t>(&v)) return "int " + std::to_string(*i);
+  if (auto* f = std::get_if<float>(&v)) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(*f));
+    return std::string("float ") + buf;
+  }
+  return "string " + Json(std::get<std::string>(v)).dump();
+}
+
+int storeCommand(const Options& o) {
+  const auto& w = o.words;
+  if (w.size() < 2) return fail("store needs list, get, set or clear");
+  auto store = openStore(o);
+  if (!store) return 1;
+  const std::string& verb = w[1];
+  if (verb == "list" && w.size() == 2) {
+    for (const auto& e : store->entries()) std::cout << e.key << " = " << showValue(e.value) << "\n";
+    return 0;
+  }
+  if (verb == "clear" && w.size() == 2) {
+    store->deleteAll();
+    store->commit();
+    std::cout << "cleared " << store->path().string() << "\n";
+    return store->lastError().empty() ? 0 : fail(store->lastError());
+  }
+  if (verb == "get" && w.size() == 3) {
+    for (const auto& e : store->entries())
+      if (e.key == w[2]) {
+        std::cout << showValue(e.value) << "\n";
+        return 0;
+      }
+    std::cerr << "busgame: no key \"" << w[2] << "\"\n";
+    return 1;
+  }
+  if (verb == "set" && w.size() == 5) {
+    const std::string& key = w[2];
+    const std::string& type = w[3];
+    const std::string& text = w[4];
+    if (type == "int") {
+      int v = 0;
+      auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (ec != std::errc() || p != text.data() + text.size()) return fail("\"" + text + "\" is not a 32-bit int");
+      store->setInt(key, v);
+    } else if (type == "float") {
+      float v = 0;
+      auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (ec != std::errc() || p != text.data() + text.size()) return fail("\"" + text + "\" is not a float");
+      store->setFloat(key, v);
+    } else if (type == "string") {
+      store->setString(key, text);
+    } else {
+      return fail("the type is int, float or string");
+    }
+    store->commit();
+    return store->lastError().empty() ? 0 : fail(store->lastError());
+  }
+  return fail("store list | get KEY | set KEY TYPE VALUE | clear");
+}
+
+int componentsCommand() {
+  Registry registry = makeRegistry();
+  for (const ClassInfo* cls : registry.classes()) {
+    std::cout << cls->name << "\n";
+    for (const FieldInfo& f : cls->fields) {
+      std::cout << "  field " << f.name << ": " << f.type;
+      if (!f.defaultValue.is_null()) std::cout << " = " << f.defaultValue.dump();
+      std::cout << "\n";
+    }
+    for (const OperationInfo& op : cls->operations) {
+      std::cout << "  op " << op.name << "(";
+      for (std::size_t i = 0; i < op.argTypes.size(); ++i) std::cout << (i ? ", " : "") << op.argTypes[i];
+      std::cout << ")\n";
+    }
+  }
+  return 0;
+}
+
+int runScene(const Options& o) {
+  if (o.words.size() > 0) return fail("unknown command \"" + o.words[0] + "\"\n" + kUsage);
+  Registry registry = makeRegistry();
+  auto store = openStore(o);
+  if (!store) return 1;
+  engine::RuntimeOptions options;
+  options.sceneFolder = sceneFolder(o);
+  engine::Runtime runtime(registry, std::move(store), options);
+  LogLevel minimum = o.logLevel;
+  runtime.log().setSink([minimum](const LogEntry& e) {
+    if (e.level < minimum) return;
+    std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
+  });
+
+  engine::InputScript script;
+  if (!o.input.empty()) {
+    std::string error;
+    if (!engine::InputScript::load(o.input, options.frameSeconds, script, error)) return fail(error);
+    runtime.setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
+  }
+  if (!runtime.loadSceneNow(o.scene)) return 1;
+
+  int frames = o.frames ? *o.frames
+               : o.seconds ? static_cast<int>(*o.seconds / options.frameSeconds + 0.5f)
+                           : 600;
+  int ran = 0;
+  for (; ran < frames && !runtime.headlessApp().quitRequested(); ++ran) runtime.step();
+  std::cout << "ran " << ran << " frames (" << runtime.time().unscaledTime << " s); scene \""
+            << runtime.activeSceneName() << "\"; " << runtime.store().entries().size() << " stored keys"
+            << (runtime.headlessApp().quitRequested() ? "; the game asked to quit" : "") << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (!parseOptions(argc, argv, o, error)) return fail(error + "\n" + kUsage);
+  if (!o.words.empty() && o.words[0] == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (!o.words.empty() && o.words[0] == "store") return storeCommand(o);
+  if (!o.words.empty() && o.words[0] == "components") return componentsCommand();
+  return runScene(o);
+}
+
+}  // namespace bus::app

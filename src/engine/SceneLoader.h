@@ -1,0 +1,37 @@
+#pragma once
+// Builds scenes from scene files (scenes/NAME.json). A file is checked whole before anything of it
+// is built: an unknown component, field or operation, or a malformed value, refuses the file with
+// errors naming the file and the entry.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Reflect.h"
+#include "platform/Scene.h"
+
+namespace bus::engine {
+
+struct SceneLoadResult {
+  bool ok = false;
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
+};
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(const Registry& registry) : registry_(registry) {}
+
+  /// Reads and parses a scene file; on failure `error` says why.
+  static bool readFile(const std::filesystem::path& file, Json& out, std::string& error);
+
+  /// Checks `doc` in a scratch scene; builds nothing in `into`.
+  SceneLoadResult check(const Json& doc, const std::string& fileName, Services& services) const;
+  /// Builds `doc` into `into`; the new components get onCreate at the end, once every field is set.
+  SceneLoadResult build(const Json& doc, const std::string& fileName, Scene& into) const;
+
+ private:
+  const Registry& registry_;
+};
+
+}  // namespace bus::engine

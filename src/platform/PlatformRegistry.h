@@ -1,0 +1,7 @@
+#pragma once
+
+namespace bus {
+class Registry;
+/// Adds the platform's own components (widgets, physics, rendering, audio ports).
+void registerPlatform(Registry& r);
+}  // namespace bus

@@ -1,0 +1,146 @@
+#pragma once
+// Scene: owns the scene objects and their components, finds them by name, tag and type through
+// indexes, copies templates, destroys objects, and dispatches the frame hooks for the runtime.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/RoutineScheduler.h"
+
+namespace bus {
+
+class Services;
+class Registry;
+class Overlay;
+
+class Scene {
+ public:
+  Scene(Services& services, const Registry& registry);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  Services& services() const { return *services_; }
+  const Registry& registry() const { return *registry_; }
+
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  /// A prototype that instantiate copies; it is never found, never active and never run.
+  GameObject& createTemplate(std::string name, Transform* parent = nullptr);
+
+  /// The first active object called `name`; a path "A/B/C" walks down from a root object.
+  GameObject* find(std::string_view nameOrPath) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType() const {
+    for (SceneComponent* c : components_)
+      if (c && c->isActiveAndEnabled())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> out;
+    for (SceneComponent* c : components_)
+      if (c && c->isActiveAndEnabled())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  /// The root objects, templates excluded, in creation order.
+  std::vector<GameObject*> roots() const;
+  /// A template or root by name, active or not: what scene-file references resolve against.
+  GameObject* findTemplate(std::string_view name) const;
+
+  /// A deep copy with every registered field copied and references inside the copy pointed at the
+  /// copy. The copy's components get onCreate before this returns and onBegin before their first frame.
+  GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+
+  /// Destroys at the end of the frame (or after `delaySeconds` of scaled time).
+  void destroy(GameObject& object, float delaySeconds = 0);
+  void destroy(SceneComponent& component);
+  /// Destroys now: gone from lookups and every Ref empty; the memory goes at the end of the frame.
+  void destroyImmediate(GameObject& object);
+  void destroyImmediate(SceneComponent& component);
+  void keepAcrossLoads(GameObject& object);
+
+  /// Scene loading and instantiate run between begin and end; the components created meanwhile get
+  /// onCreate at the end, once all fields are set.
+  void beginCreation() { ++creationDepth_; }
+  void endCreation();
+
+  // ---- the frame, for the runtime ----
+  void dispatchBegin();
+  void dispatchFrame();
+  void dispatchLateFrame();
+  void dispatchOverlay(Overlay& overlay);
+  void dispatchBeforeRender();
+  void resumeRoutines();
+  void resumeEndOfFrame();
+  /// Runs the deferred destroys that are due and frees what was destroyed.
+  void flushDestroyed();
+  /// Destroys everything but the objects kept across loads.
+  void clearForLoad();
+
+  RoutineScheduler& routines() { return routines_; }
+  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t componentCount() const { return components_.size(); }
+  bool inEndOfFrame() const { return inEndOfFrame_; }
+
+ private:
+  friend class GameObject;
+  friend class SceneComponent;
+
+  struct Deferred {
+    Ref<GameObject> object;
+    Ref<SceneComponent> component;
+    double due;
+  };
+  struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Index = std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>>;
+
+  GameObject& makeObject(std::string name, Transform* parent, bool isTemplate);
+  void addToIndex(Index& index, const std::string& key, GameObject* o);
+  void removeFromIndex(Index& index, const std::string& key, GameObject* o);
+  void onRenamed(GameObject& o, const std::string& oldName);
+  void onRetagged(GameObject& o, const std::string& oldTag);
+  void registerComponent(SceneComponent& c);
+  void componentActivated(SceneComponent& c);
+  void componentDeactivated(SceneComponent& c);
+  void createComponent(SceneComponent& c);
+  void destroyObjectNow(GameObject& o);
+  void destroyComponentNow(SceneComponent& c);
+  GameObject& copyOf(const GameObject& original, Transform* parent, const std::pair<Vec3, Quat>* pose);
+  GameObject& copyTree(const GameObject& src, Transform* parent,
+                       std::unordered_map<const void*, void*>& map, std::vector<std::pair<SceneComponent*, const SceneComponent*>>& pairs);
+  template <class Fn>
+  void forEachLive(std::uint32_t hook, Fn&& fn);
+
+  Services* services_;
+  const Registry* registry_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<std::unique_ptr<SceneComponent>> componentGraveyard_;
+  std::vector<SceneComponent*> components_;  // creation order; null where destroyed
+  std::vector<SceneComponent*> pendingCreate_;
+  std::vector<Ref<SceneComponent>> pendingBegin_;
+  std::vector<Deferred> deferred_;
+  Index byName_, byTag_;
+  RoutineScheduler routines_;
+  int nextId_ = 1;
+  int creationDepth_ = 0;
+  std::size_t destroyedCount_ = 0;
+  bool inEndOfFrame_ = false;
+};
+
+}  // namespace bus

@@ -1,0 +1,84 @@
+#pragma once
+// The services a component reaches through its scene: never globals, so that several runtimes can
+// run side by side in one process.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace bus {
+
+class KeyValueStore;
+class Input;
+class Log;
+struct Time;
+class GameObject;
+
+/// An asynchronous scene load.
+struct SceneLoadOperation {
+  bool isDone = false;
+  float progress = 0;
+};
+
+class SceneManager {
+ public:
+  virtual ~SceneManager() = default;
+  /// Switches to the scene `name` at the end of the current frame.
+  virtual void loadScene(std::string_view name) = 0;
+  /// Loads `name` in the background; the switch happens on a later frame.
+  virtual std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string_view name) = 0;
+  virtual std::string activeSceneName() const = 0;
+  /// Keeps a root object (and its children) alive through scene loads.
+  virtual void keepAcrossLoads(GameObject& object) = 0;
+};
+
+/// What a local file request brings back.
+struct TextureRequest {
+  bool isDone = false;
+  std::string error;
+  int width = 0, height = 0;
+  /// RGBA8 pixels, row by row.
+  std::vector<unsigned char> pixels;
+};
+
+class App {
+ public:
+  virtual ~App() = default;
+  virtual void quit() = 0;
+  virtual void openUrl(std::string_view url) = 0;
+  virtual bool internetReachable() const = 0;
+  virtual void setResolution(int width, int height, bool fullScreen) = 0;
+  virtual int screenWidth() const = 0;
+  virtual int screenHeight() const = 0;
+  /// The files in a device folder ("/mnt/sdcard/..."), by full device path; empty if there is none.
+  virtual std::vector<std::string> listFiles(std::string_view folder) = 0;
+  virtual bool folderExists(std::string_view folder) = 0;
+  virtual void createFolder(std::string_view folder) = 0;
+  /// Reads a picture file ("file://..." with a device path) into a texture, asynchronously.
+  virtual std::shared_ptr<TextureRequest> requestTexture(std::string_view url) = 0;
+};
+
+class Physics {
+ public:
+  virtual ~Physics() = default;
+  /// Whether the segment from `from` to `to` hits any collider.
+  virtual bool lineTest(Vec3 from, Vec3 to) = 0;
+};
+
+class Services {
+ public:
+  virtual ~Services() = default;
+  virtual KeyValueStore& store() = 0;
+  virtual SceneManager& scenes() = 0;
+  virtual Time& time() = 0;
+  virtual const Input& input() = 0;
+  virtual Physics& physics() = 0;
+  virtual App& app() = 0;
+  virtual Log& log() = 0;
+};
+
+}  // namespace bus

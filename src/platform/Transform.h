@@ -1,0 +1,88 @@
+#pragma once
+// The position, rotation and scale of a scene object within the object hierarchy.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace bus {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::Euler(deg)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  /// The scale in world space, ignoring any skew from rotated parents.
+  Vec3 lossyScale() const;
+  void setPosition(Vec3 world);
+  void setRotation(Quat world);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 deg) { setRotation(Quat::Euler(deg)); }
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+  /// Turns forward towards `target`, keeping up as close to `worldUp` as it can.
+  void lookAt(Vec3 target, Vec3 worldUp = Vec3::up());
+  void rotate(Vec3 eulerDeg, Space space = Space::Self);
+  void rotate(Vec3 axis, float deg, Space space = Space::Self);
+  void rotateAround(Vec3 point, Vec3 axis, float deg);
+  void translate(Vec3 delta, Space space = Space::Self);
+
+  Transform* parent() const { return parent_; }
+  /// Re-parents; with `keepWorld` the world pose is kept, otherwise the local one.
+  void setParent(Transform* parent, bool keepWorld = true);
+  Transform& root();
+  int childCount() const { return static_cast<int>(children_.size()); }
+  /// Child `index`, or null when out of range.
+  Transform* child(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  /// A descendant by relative path ("Body/Door"), or null.
+  Transform* find(std::string_view path) const;
+  bool isChildOf(const Transform& other) const;
+  int siblingIndex() const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void detachChild(Transform* child);
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+};
+
+const Lifetime& lifetimeOf(const Transform& t);
+
+}  // namespace bus
