@@ -33,8 +33,8 @@ std::vector<std::string> makeKeys() {
 class BenchStore {
  public:
   BenchStore() : keys(makeKeys()) {
-    dir_ = fs::temp_directory_path() /
-           ("busgame-storebench-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    dir_ = fs::temp_directory_path() / ("busgame-storebench-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(std::random_device{}()));
     SqliteStore::OpenResult r = SqliteStore::open(dir_ / "save.db");
     store = std::move(r.store);
     if (!store) return;
@@ -99,7 +99,7 @@ void BM_SqliteChangedWriteCommitEach(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SqliteChangedWriteCommitEach)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteChangedWriteCommitEach)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A frame that changes many values at once, e.g. the end of a route.
 void BM_SqliteChangedWritesBatch100(benchmark::State& state) {
@@ -113,7 +113,7 @@ void BM_SqliteChangedWritesBatch100(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kKeys);
 }
-BENCHMARK(BM_SqliteChangedWritesBatch100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteChangedWritesBatch100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SqliteReads(benchmark::State& state) {
   BenchStore b;

@@ -19,6 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
+#include "platform/render/RenderSettings.h"
 
 namespace bus::engine {
 
@@ -48,6 +49,7 @@ class Runtime final : public Services, public SceneManager {
   Physics& physics() override { return *physics_; }
   App& app() override { return *app_; }
   Log& log() override { return log_; }
+  RenderSettings& rendering() override { return rendering_; }
 
   // SceneManager
   void loadScene(std::string_view name) override;
@@ -90,6 +92,7 @@ class Runtime final : public Services, public SceneManager {
   Time time_;
   Input input_;
   Log log_;
+  RenderSettings rendering_;
   std::unique_ptr<HeadlessApp> app_;
   std::unique_ptr<PhysicsBackend> physics_;
   Overlay* overlay_ = nullptr;

@@ -1,8 +1,15 @@
 #include "engine/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <unordered_map>
+
+#include "platform/assets/AudioClip.h"
+#include "platform/assets/Material.h"
+#include "platform/assets/Sprite.h"
+#include "platform/assets/Texture.h"
 
 namespace bus::engine {
 
@@ -28,7 +35,10 @@ class Builder : public LoadContext {
     return nullptr;
   }
 
-  std::shared_ptr<void> asset(std::string_view, std::string_view) override { return nullptr; }
+  std::shared_ptr<void> asset(std::string_view kind, std::string_view name) override {
+    auto it = assets_.find(std::pair<std::string, std::string>(kind, name));
+    return it == assets_.end() ? nullptr : it->second;
+  }
 
   void error(std::string message) override { result_.errors.push_back(file_ + ": " + at_ + ": " + message); }
   void warning(std::string message) override { result_.warnings.push_back(file_ + ": " + at_ + ": " + message); }
@@ -40,10 +50,11 @@ class Builder : public LoadContext {
       return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "objects" && it.key() != "templates") {
+      if (it.key() != "objects" && it.key() != "templates" && it.key() != "assets") {
         at_ = "top level";
         error("unknown entry \"" + it.key() + "\"");
       }
+    if (doc.contains("assets")) readAssets(doc["assets"]);
     scene_.beginCreation();
     createList(doc, "templates", true);
     createList(doc, "objects", false);
@@ -154,6 +165,110 @@ class Builder : public LoadContext {
     }
   }
 
+  // Assets: {"textures": {NAME: {"width", "height"}}, "sprites": {NAME: {"texture"}},
+  //          "materials": {NAME: {"colors", "floats", "textures", "offsets"}}, "clips": {NAME: {"length"}}}
+  // Textures come first, so that sprites and materials can name them.
+  void readAssets(const Json& a) {
+    at_ = "assets";
+    if (!a.is_object()) {
+      error("\"assets\" must be an object of asset kinds");
+      return;
+    }
+    static const char* kinds[] = {"textures", "sprites", "materials", "clips"};
+    for (auto it = a.begin(); it != a.end(); ++it)
+      if (std::find(std::begin(kinds), std::end(kinds), it.key()) == std::end(kinds))
+        error("unknown asset kind \"" + it.key() + "\"");
+    for (const char* kind : kinds) {
+      if (!a.contains(kind)) continue;
+      const Json& list = a[kind];
+      if (!list.is_object()) {
+        error(std::string("\"") + kind + "\" must be an object of named assets");
+        continue;
+      }
+      for (auto it = list.begin(); it != list.end(); ++it) {
+        at_ = std::string("assets.") + kind + "." + it.key();
+        if (!it.value().is_object()) {
+          error("an asset is an object");
+          continue;
+        }
+        readAsset(kind, it.key(), it.value());
+      }
+    }
+  }
+
+  void readAsset(std::string_view kind, const std::string& name, const Json& j) {
+    auto number = [&](const char* key, float fallback) {
+      if (!j.contains(key)) return fallback;
+      if (!j[key].is_number()) {
+        error(std::string("\"") + key + "\" must be a number");
+        return fallback;
+      }
+      return j[key].get<float>();
+    };
+    auto named = [&](const Json& v, const char* assetKind) -> std::shared_ptr<void> {
+      if (!v.is_string()) {
+        error("expected the name of a " + std::string(assetKind));
+        return nullptr;
+      }
+      auto found = asset(assetKind, v.get<std::string>());
+      if (!found) error("unknown " + std::string(assetKind) + " \"" + v.get<std::string>() + "\"");
+      return found;
+    };
+    auto only = [&](std::initializer_list<const char*> keys) {
+      for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
+          error("unknown entry \"" + it.key() + "\"");
+    };
+    if (kind == "textures") {
+      only({"width", "height"});
+      auto t = Texture::make(name, static_cast<int>(number("width", 1)), static_cast<int>(number("height", 1)));
+      assets_[{Texture::kAssetKind, name}] = t;
+    } else if (kind == "sprites") {
+      only({"texture"});
+      auto tex = j.contains("texture") ? std::static_pointer_cast<Texture>(named(j["texture"], Texture::kAssetKind))
+                                       : nullptr;
+      auto s = Sprite::covering(tex);
+      s->name = name;
+      assets_[{Sprite::kAssetKind, name}] = s;
+    } else if (kind == "clips") {
+      only({"length"});
+      auto c = std::make_shared<AudioClip>();
+      c->name = name;
+      c->length = number("length", 1);
+      assets_[{AudioClip::kAssetKind, name}] = c;
+    } else if (kind == "materials") {
+      only({"colors", "floats", "textures", "offsets"});
+      auto m = std::make_shared<Material>();
+      m->name = name;
+      auto each = [&](const char* key, auto&& fn) {
+        if (!j.contains(key)) return;
+        if (!j[key].is_object()) {
+          error(std::string("\"") + key + "\" must be an object of properties");
+          return;
+        }
+        for (auto it = j[key].begin(); it != j[key].end(); ++it) fn(it.key(), it.value());
+      };
+      each("colors", [&](const std::string& prop, const Json& v) {
+        Rgba c;
+        if (FieldTraits<Rgba>::read(v, c, *this)) m->setColor(prop, c);
+        else error("colour \"" + prop + "\" must be [r, g, b] or [r, g, b, a]");
+      });
+      each("floats", [&](const std::string& prop, const Json& v) {
+        if (v.is_number()) m->setFloat(prop, v.get<float>());
+        else error("float \"" + prop + "\" must be a number");
+      });
+      each("textures", [&](const std::string& prop, const Json& v) {
+        m->setTexture(prop, std::static_pointer_cast<Texture>(named(v, Texture::kAssetKind)));
+      });
+      each("offsets", [&](const std::string& prop, const Json& v) {
+        Vec2 o;
+        if (FieldTraits<Vec2>::read(v, o, *this)) m->setTextureOffset(prop, o);
+        else error("offset \"" + prop + "\" must be [x, y]");
+      });
+      assets_[{Material::kAssetKind, name}] = m;
+    }
+  }
+
   static std::string pathOf(const Transform& t) {
     return t.parent() ? pathOf(*t.parent()) + "/" + t.gameObject().name() : t.gameObject().name();
   }
@@ -165,6 +280,7 @@ class Builder : public LoadContext {
   std::string at_;
   std::vector<GameObject*> roots_;
   std::vector<PendingComponent> pending_;
+  std::map<std::pair<std::string, std::string>, std::shared_ptr<void>, std::less<>> assets_;
 };
 
 }  // namespace

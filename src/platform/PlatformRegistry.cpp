@@ -1,10 +1,42 @@
 #include "platform/PlatformRegistry.h"
 
 #include "platform/Reflect.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Dropdown.h"
+#include "platform/widgets/EventTrigger.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/RawImage.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Toggle.h"
 
 namespace bus {
 
-void registerPlatform(Registry& r) { r.add<Button>("Button"); }
+void registerPlatform(Registry& r) {
+  r.add<Animator>("Animator");
+  r.add<AudioSource>("AudioSource");
+  r.add<Camera>("Camera");
+  r.add<Light>("Light");
+  r.add<MeshRenderer>("MeshRenderer");
+  r.add<Button>("Button");
+  r.add<Canvas>("Canvas");
+  r.add<Dropdown>("Dropdown");
+  r.add<EventTrigger>("EventTrigger");
+  r.add<Image>("Image");
+  r.add<InputField>("InputField");
+  r.add<RawImage>("RawImage");
+  r.add<RectTransform>("RectTransform");
+  r.add<Slider>("Slider");
+  r.add<Text>("Text");
+  r.add<Toggle>("Toggle");
+}
 
 }  // namespace bus

@@ -17,6 +17,7 @@ Log& SceneComponent::log() const { return services().log(); }
 App& SceneComponent::app() const { return services().app(); }
 SceneManager& SceneComponent::scenes() const { return services().scenes(); }
 Physics& SceneComponent::physics() const { return services().physics(); }
+RenderSettings& SceneComponent::rendering() const { return services().rendering(); }
 
 bool SceneComponent::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->activeInHierarchy() && !destroyed();

@@ -25,6 +25,7 @@ class SceneManager;
 class Physics;
 class Overlay;
 struct Time;
+struct RenderSettings;
 struct Collision;
 class Collider;
 class ClassInfo;
@@ -62,6 +63,7 @@ class SceneComponent {
   App& app() const;
   SceneManager& scenes() const;
   Physics& physics() const;
+  RenderSettings& rendering() const;
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);

@@ -16,6 +16,7 @@ class KeyValueStore;
 class Input;
 class Log;
 struct Time;
+struct RenderSettings;
 class GameObject;
 
 /// An asynchronous scene load.
@@ -79,6 +80,7 @@ class Services {
   virtual Physics& physics() = 0;
   virtual App& app() = 0;
   virtual Log& log() = 0;
+  virtual RenderSettings& rendering() = 0;
 };
 
 }  // namespace bus

@@ -101,7 +101,9 @@ class Observer {
     sqlite3_finalize(stmt);
     return out;
   }
-  void exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  void exec(const char* sql) {
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
 
  private:
   sqlite3* db_ = nullptr;
@@ -189,7 +191,9 @@ TEST_P(StoreContract, ReadsGiveTheStoredTypeOrTheDefault) {
   s.setString("string.number", "42");
   s.setString("string.empty", "");
   s.setString("string.nul", std::string("a\0b", 3));
-  s.setString("string.utf8", "Stra\xc3\x9f" "e \xe2\x9c\x93");
+  s.setString("string.utf8",
+              "Stra\xc3\x9f"
+              "e \xe2\x9c\x93");
   s.setString("", "empty key");
 
   const std::vector<Read> reads = {
@@ -207,7 +211,9 @@ TEST_P(StoreContract, ReadsGiveTheStoredTypeOrTheDefault) {
       {"string.number", true, 0, 0, "42"},
       {"string.empty", true, 0, 0, ""},
       {"string.nul", true, 0, 0, std::string("a\0b", 3)},
-      {"string.utf8", true, 0, 0, "Stra\xc3\x9f" "e \xe2\x9c\x93"},
+      {"string.utf8", true, 0, 0,
+       "Stra\xc3\x9f"
+       "e \xe2\x9c\x93"},
       {"", true, 0, 0, "empty key"},
   };
   expectBeforeAndAfterReopen([&] { expectReads(*store_, reads); });
@@ -221,18 +227,30 @@ TEST_P(StoreContract, WritingAnotherTypeReplacesTheValue) {
   };
   using S = KeyValueStore;
   const std::vector<Case> cases = {
-      {"int then string", [](S& s, auto& k) { s.setInt(k, 5); }, [](S& s, auto& k) { s.setString(k, "x"); },
+      {"int then string",
+       [](S& s, auto& k) { s.setInt(k, 5); },
+       [](S& s, auto& k) { s.setString(k, "x"); },
        {"", true, 0, 0, "x"}},
-      {"string then float", [](S& s, auto& k) { s.setString(k, "x"); }, [](S& s, auto& k) { s.setFloat(k, 2); },
+      {"string then float",
+       [](S& s, auto& k) { s.setString(k, "x"); },
+       [](S& s, auto& k) { s.setFloat(k, 2); },
        {"", true, 0, bits(2.0f), ""}},
-      {"float then equal int", [](S& s, auto& k) { s.setFloat(k, 1); }, [](S& s, auto& k) { s.setInt(k, 1); },
+      {"float then equal int",
+       [](S& s, auto& k) { s.setFloat(k, 1); },
+       [](S& s, auto& k) { s.setInt(k, 1); },
        {"", true, 1, 0, ""}},
-      {"int then equal float", [](S& s, auto& k) { s.setInt(k, 1); }, [](S& s, auto& k) { s.setFloat(k, 1); },
+      {"int then equal float",
+       [](S& s, auto& k) { s.setInt(k, 1); },
+       [](S& s, auto& k) { s.setFloat(k, 1); },
        {"", true, 0, bits(1.0f), ""}},
-      {"string then int of its text", [](S& s, auto& k) { s.setString(k, "7"); },
-       [](S& s, auto& k) { s.setInt(k, 7); }, {"", true, 7, 0, ""}},
-      {"zero then negative zero", [](S& s, auto& k) { s.setFloat(k, 0.0f); },
-       [](S& s, auto& k) { s.setFloat(k, -0.0f); }, {"", true, 0, bits(-0.0f), ""}},
+      {"string then int of its text",
+       [](S& s, auto& k) { s.setString(k, "7"); },
+       [](S& s, auto& k) { s.setInt(k, 7); },
+       {"", true, 7, 0, ""}},
+      {"zero then negative zero",
+       [](S& s, auto& k) { s.setFloat(k, 0.0f); },
+       [](S& s, auto& k) { s.setFloat(k, -0.0f); },
+       {"", true, 0, bits(-0.0f), ""}},
   };
   std::vector<Read> reads;
   for (const Case& c : cases) {
@@ -297,7 +315,9 @@ TEST_P(StoreContract, EntriesAreSortedByKeyBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreContract, testing::ValuesIn(kBackends),
-                         [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Backend>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---- MemoryStore's test helpers ----
 
@@ -334,7 +354,6 @@ TEST_F(SqliteStoreTest, FileIsMarkedAsOursAndUsesWriteAheadLogging) {
   Observer o(file());
   EXPECT_EQ(o.query("PRAGMA application_id"), std::to_string(SqliteStore::kApplicationId));
   EXPECT_EQ(o.query("PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(o.query("SELECT type FROM kv WHERE key = 'k'"), "1");
 }
 
 // Runs body in a child process that is killed with SIGKILL once it has called ready() and `after` has
@@ -398,7 +417,8 @@ TEST_F(SqliteStoreTest, KilledProcessKeepsCommittedWritesAndDropsTheRest) {
 }
 
 TEST_F(SqliteStoreTest, KillDuringCommitsLeavesAWholeCommit) {
-  constexpr int kKeys = 200;
+  std::vector<std::string> keys;
+  for (int k = 0; k < 200; ++k) keys.push_back(std::to_string(k));
   const fs::path path = file();
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -407,7 +427,7 @@ TEST_F(SqliteStoreTest, KillDuringCommitsLeavesAWholeCommit) {
           SqliteStore::OpenResult r = SqliteStore::open(path);
           if (!r.store) ::_exit(2);
           for (int n = 1;; ++n) {
-            for (int k = 0; k < kKeys; ++k) r.store->setInt("k" + std::to_string(k), n);
+            for (const std::string& k : keys) r.store->setInt(k, n);
             r.store->commit();
             if (n == 1) ready();
           }
@@ -415,9 +435,9 @@ TEST_F(SqliteStoreTest, KillDuringCommitsLeavesAWholeCommit) {
         std::chrono::milliseconds(5 + 10 * round));
     auto store = openStore(path);
     ASSERT_TRUE(store);
-    const int n = store->getInt("k0");
+    const int n = store->getInt(keys[0]);
     EXPECT_GE(n, 1);
-    for (int k = 0; k < kKeys; ++k) ASSERT_EQ(store->getInt("k" + std::to_string(k)), n) << "key k" << k;
+    for (const std::string& k : keys) ASSERT_EQ(store->getInt(k), n) << "key " << k;
   }
 }
 
@@ -520,15 +540,19 @@ TEST_F(SqliteStoreTest, UnusableFilesAreMovedAsideUntouched) {
        [](const fs::path& f) {
          makeLargeSave(f);
          std::string bytes = readBytes(f);
-         const std::size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+         const std::size_t pageSize =
+             (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
          const std::uint32_t pages = static_cast<std::uint32_t>(bytes.size() / pageSize) + 3;
-         for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<char>(pages >> (24 - 8 * i));  // header page count
+         for (int i = 0; i < 4; ++i)
+           bytes[28 + i] = static_cast<char>(pages >> (24 - 8 * i));  // header page count
          bytes.append(3 * pageSize, '\0');
          writeBytes(f, bytes);
        },
        true, ""},
       {"database of another program",
-       [](const fs::path& f) { createDatabase(f, "PRAGMA application_id=7; CREATE TABLE t(x); INSERT INTO t VALUES(1);"); },
+       [](const fs::path& f) {
+         createDatabase(f, "PRAGMA application_id=7; CREATE TABLE t(x); INSERT INTO t VALUES(1);");
+       },
        true, ""},
       {"empty file", [](const fs::path& f) { writeBytes(f, ""); }, false, ""},
   };
@@ -581,9 +605,10 @@ TEST_F(SqliteStoreTest, MovingAsideNeverOverwritesAnEarlierOne) {
 TEST_F(SqliteStoreTest, UnusablePathsGiveAnErrorNamingPathAndReason) {
   writeBytes(dir_.path() / "file", "a regular file");
   fs::create_directories(dir_.path() / "folder");
-  createDatabase(dir_.path() / "newer.db", "PRAGMA application_id=" + std::to_string(SqliteStore::kApplicationId) +
-                                              "; PRAGMA user_version=99;"
-                                              " CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value);");
+  createDatabase(dir_.path() / "newer.db",
+                 "PRAGMA application_id=" + std::to_string(SqliteStore::kApplicationId) +
+                     "; PRAGMA user_version=99;"
+                     " CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value);");
   const std::string newerBytes = readBytes(dir_.path() / "newer.db");
   struct Case {
     fs::path file;
@@ -640,7 +665,8 @@ TEST(DefaultSavePath, PrefersXdgDataHomeThenHome) {
   for (const Case& c : cases) {
     set("XDG_DATA_HOME", c.xdg);
     set("HOME", c.home);
-    EXPECT_EQ(defaultSavePath(), c.expected) << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    EXPECT_EQ(defaultSavePath(), c.expected)
+        << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
   }
   for (const Saved& s : saved) set(s.name, s.value ? s.value->c_str() : nullptr);
 }

@@ -8,6 +8,11 @@
 
 #include "engine/Runtime.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Dropdown.h"
+#include "platform/widgets/EventTrigger.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Toggle.h"
 
 namespace bus::engine {
 
@@ -82,7 +87,11 @@ std::string checkArgs(const std::string& action, const std::vector<std::string>&
                : "expected: touch <id> began|moved|stationary|ended|canceled <x> <y>";
   if (action == "accel")
     return count(3) && toFloat(a[0], f) && toFloat(a[1], f) && toFloat(a[2], f) ? "" : "expected: accel <x> <y> <z>";
-  if (action == "press") return count(1) ? "" : "expected: press <Object/Path>";
+  if (action == "press" || action == "down" || action == "up")
+    return count(1) ? "" : "expected: " + action + " <Object/Path>";
+  if (action == "type") return count(2) ? "" : "expected: type <Object/Path> \"<text>\"";
+  if (action == "choose") return count(2) && toInt(a[1], n) ? "" : "expected: choose <Object/Path> <index>";
+  if (action == "slide") return count(2) && toFloat(a[1], f) ? "" : "expected: slide <Object/Path> <value>";
   return "unknown action \"" + action + "\"";
 }
 
@@ -202,15 +211,41 @@ void InputScript::run(const Event& e, Runtime& runtime) {
     toFloat(a[1], y);
     toFloat(a[2], z);
     in.setAcceleration({x, y, z});
-  } else if (e.action == "press") {
-    GameObject* o = runtime.scene().find(a[0]);
-    Button* b = o ? o->getComponent<Button>() : nullptr;
-    if (!b) {
-      runtime.log().warning("input script line " + std::to_string(e.line) + ": no active button at \"" + a[0] + "\"");
-      return;
-    }
-    runtime.log().info("press " + a[0]);
-    b->press();
+  } else {
+    widgetAction(e, runtime);
+  }
+}
+
+void InputScript::widgetAction(const Event& e, Runtime& runtime) {
+  const auto& a = e.args;
+  GameObject* o = runtime.scene().find(a[0]);
+  auto missing = [&](const char* what) {
+    runtime.log().warning("input script line " + std::to_string(e.line) + ": no active " + what + " at \"" + a[0] +
+                          "\"");
+  };
+  runtime.log().info(e.action + " " + a[0] + (a.size() > 1 ? " " + a[1] : ""));
+  if (e.action == "press") {
+    if (auto* b = o ? o->getComponent<Button>() : nullptr) b->press();
+    else if (auto* t = o ? o->getComponent<Toggle>() : nullptr) t->press();
+    else missing("button or toggle");
+  } else if (e.action == "down" || e.action == "up") {
+    auto* t = o ? o->getComponent<EventTrigger>() : nullptr;
+    if (!t) return missing("pointer events");
+    if (e.action == "down") t->down();
+    else t->up();
+  } else if (e.action == "type") {
+    if (auto* f = o ? o->getComponent<InputField>() : nullptr) f->type(a[1]);
+    else missing("input field");
+  } else if (e.action == "choose") {
+    int n = 0;
+    toInt(a[1], n);
+    if (auto* d = o ? o->getComponent<Dropdown>() : nullptr) d->choose(n);
+    else missing("drop-down list");
+  } else if (e.action == "slide") {
+    float v = 0;
+    toFloat(a[1], v);
+    if (auto* sl = o ? o->getComponent<Slider>() : nullptr) sl->drag(v);
+    else missing("slider");
   }
 }
 

@@ -13,7 +13,12 @@
 //   pointer <x> <y>              the mouse position, pixels from the bottom-left corner
 //   touch <id> began|moved|stationary|ended|canceled <x> <y>
 //   accel <x> <y> <z>            the accelerometer, in units of gravity
-//   press <Object/Path>          clicks the button on that object, as a finger would
+//   press <Object/Path>          clicks the button (or toggle) on that object, as a finger would
+//   down <Object/Path>           a finger goes down on the object's pointer events (held pedals)
+//   up <Object/Path>             ... and comes up again
+//   type <Object/Path> "<text>"  types a text into the input field and leaves it
+//   choose <Object/Path> <n>     picks option n of the drop-down list
+//   slide <Object/Path> <value>  drags the slider to the value
 // Words with spaces are written in double quotes. Lines for the same frame apply in order.
 
 #include <filesystem>
@@ -49,6 +54,7 @@ class InputScript {
 
  private:
   void run(const Event& e, Runtime& runtime);
+  void widgetAction(const Event& e, Runtime& runtime);
 
   std::vector<Event> events_;
   std::size_t next_ = 0;

@@ -78,7 +78,8 @@ int queryFirst(sqlite3* db, const char* sql, std::int64_t* number, std::string* 
 
 bool anyExists(const fs::path& p) {
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(p, ec)) || (ec && ec != std::errc::no_such_file_or_directory)) return true;
+  if (fs::exists(fs::symlink_status(p, ec)) || (ec && ec != std::errc::no_such_file_or_directory))
+    return true;
   for (const char* suffix : kCompanionSuffixes) {
     if (fs::exists(fs::symlink_status(withSuffix(p, suffix), ec))) return true;
   }
@@ -94,7 +95,7 @@ std::string timestamp() {
   return text;
 }
 
-// Renames file and its companions to a name that nothing uses yet; returns the new name of file.
+// Renames file and its companions to a name that nothing uses yet, which goes to movedTo.
 bool moveAside(const fs::path& file, const std::string& label, fs::path* movedTo, std::string* error) {
   const std::string base = file.filename().string() + "." + label + "-" + timestamp();
   fs::path target;
@@ -153,8 +154,8 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
   using Verdict = Attempt::Verdict;
   Attempt a;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Db db(raw);  // a handle comes back even when opening fails, and must be closed
   auto fail = [&](int code, const std::string& what) {
     a.verdict = isDamage(code) ? Verdict::kDamaged : Verdict::kFailed;
@@ -209,19 +210,18 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
     return fail(rc, "switching to write-ahead logging");
   }
   if (mode != "wal") {
-    a.notes.push_back("The save file " + quoted(file) + " cannot use write-ahead logging here (journal mode " +
-                      mode + "); saving is slower but just as safe.");
+    a.notes.push_back("The save file " + quoted(file) +
+                      " cannot use write-ahead logging here (journal mode " + mode +
+                      "); saving is slower but just as safe.");
   }
   if ((rc = sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
     return fail(rc, "setting synchronous mode");
   }
   if (appId != kApplicationId || version != kSchemaVersion || tables == 0) {
-    const std::string setup = "BEGIN IMMEDIATE;"
-                              "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-                              "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
-                              "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL,"
-                              " type INTEGER NOT NULL, value) WITHOUT ROWID;"
-                              "COMMIT;";
+    const std::string setup = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                              "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                              "; CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL,"
+                              " type INTEGER NOT NULL, value) WITHOUT ROWID; COMMIT;";
     if ((rc = sqlite3_exec(raw, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
       return fail(rc, "setting up the file");
     }
@@ -271,8 +271,9 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
       {&store->begin_, "BEGIN IMMEDIATE"},
       {&store->commit_, "COMMIT"},
       {&store->rollback_, "ROLLBACK"},
-      {&store->upsert_, "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3)"
-                        " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&store->upsert_,
+       "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3)"
+       " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
       {&store->erase_, "DELETE FROM kv WHERE key = ?1"},
       {&store->eraseAll_, "DELETE FROM kv"},
   };

@@ -2,6 +2,7 @@
 // The save file: a KeyValueStore in one SQLite database. Every value is cached in memory at open, so
 // reads and writes never touch the disk; commit() writes what changed in one transaction, and a commit
 // that returned has been synced (WAL, synchronous=FULL), so it survives a killed process or a power cut.
+// One thread at a time.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,7 @@ class SqliteStore final : public KeyValueStore {
  public:
   /// Written into the file header so that we recognise our own files ("BuSg").
   static constexpr std::int32_t kApplicationId = 0x42755367;
-  /// PRAGMA user_version of the layout below; a file with a higher one is refused, not touched.
+  /// The table layout's version, kept in PRAGMA user_version; a file with a higher one is refused.
   static constexpr int kSchemaVersion = 1;
 
   struct OpenResult {
@@ -62,8 +63,8 @@ class SqliteStore final : public KeyValueStore {
 
   std::vector<StoredEntry> entries() const override;
 
-  /// On failure (disk full, I/O error) nothing is written, the writes stay pending for the next
-  /// commit and lastError() says why.
+  /// On failure (disk full, I/O error, another process writing the file) nothing is written, the writes
+  /// stay pending for the next commit and lastError() says why.
   void commit() override;
 
   const std::filesystem::path& path() const { return path_; }

@@ -1,0 +1,25 @@
+#pragma once
+// A picture in memory: RGBA8 pixels, row by row from the top.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bus {
+
+struct Texture {
+  static constexpr const char* kAssetKind = "texture";
+  std::string name;
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  /// A solid colour, for the window backend to draw when a texture has no pixels.
+  static std::shared_ptr<Texture> make(std::string name, int width, int height) {
+    auto t = std::make_shared<Texture>();
+    t->name = std::move(name);
+    t->width = width;
+    t->height = height;
+    return t;
+  }
+};
+
+}  // namespace bus

@@ -1,0 +1,49 @@
+#include "platform/audio/AudioSource.h"
+
+#include <cmath>
+
+#include "platform/Time.h"
+
+namespace bus {
+
+void AudioSource::Play() {
+  ++playCount_;
+  if (!clip) return;
+  playing_ = true;
+  position_ = 0;
+  length_ = clip->length;
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float) {
+  ++playCount_;
+  if (!shot) return;
+  lastShot_ = shot;
+  // A one-shot plays over the current clip; the source counts as playing while either lasts.
+  if (!playing_ || shot->length > length_ - position_) {
+    length_ = position_ + shot->length;
+    playing_ = true;
+  }
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  position_ = 0;
+}
+
+void AudioSource::onBegin() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::onFrame() {
+  if (!playing_) return;
+  position_ += time().unscaledDeltaTime * std::fabs(pitch);
+  if (position_ < length_) return;
+  if (loop && clip && clip->length > 0) {
+    position_ = std::fmod(position_, clip->length);
+    length_ = clip->length;
+  } else {
+    Stop();
+  }
+}
+
+}  // namespace bus

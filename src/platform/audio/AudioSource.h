@@ -1,0 +1,60 @@
+#pragma once
+// AudioSource: plays clips. Headless, playing simply lasts the clip's length (divided by the pitch);
+// the game reads isPlaying, volume and pitch.
+
+#include <memory>
+
+#include "platform/Reflect.h"
+#include "platform/SceneComponent.h"
+#include "platform/assets/AudioClip.h"
+
+namespace bus {
+
+class AudioSource : public SceneComponent {
+ public:
+  std::shared_ptr<AudioClip> clip;
+  bool playOnAwake = false;
+  bool loop = false;
+  bool mute = false;
+  /// 0 … 1.
+  float volume = 1;
+  /// Playback speed; 1 is normal.
+  float pitch = 1;
+  /// 0 = flat 2D sound, 1 = fully positioned in the world.
+  float spatialBlend = 0;
+
+  void Play();
+  void PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1);
+  void Stop();
+  bool isPlaying() const { return playing_; }
+  /// Seconds into the current clip.
+  float playbackTime() const { return position_; }
+  /// How many times Play or PlayOneShot started a sound, for tests.
+  int playCount() const { return playCount_; }
+  const std::shared_ptr<AudioClip>& lastOneShot() const { return lastShot_; }
+
+  void onBegin() override;
+  void onFrame() override;
+  void onDeactivate() override { Stop(); }
+
+  static void describe(ClassBuilder<AudioSource>& c) {
+    c.field("clip", &AudioSource::clip)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("loop", &AudioSource::loop)
+        .field("mute", &AudioSource::mute)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("spatialBlend", &AudioSource::spatialBlend)
+        .op("Play", &AudioSource::Play)
+        .op("Stop", &AudioSource::Stop);
+  }
+
+ private:
+  bool playing_ = false;
+  float position_ = 0;
+  float length_ = 0;
+  int playCount_ = 0;
+  std::shared_ptr<AudioClip> lastShot_;
+};
+
+}  // namespace bus

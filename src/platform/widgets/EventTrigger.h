@@ -1,0 +1,38 @@
+#pragma once
+// EventTrigger: pointer events on a widget (press, release, enter, exit, click) calling operations,
+// as held on-screen pedals need.
+
+#include "platform/Reflect.h"
+#include "platform/SceneComponent.h"
+
+namespace bus {
+
+class EventTrigger : public SceneComponent {
+ public:
+  EventList pointerDown;
+  EventList pointerUp;
+  EventList pointerEnter;
+  EventList pointerExit;
+  EventList pointerClick;
+
+  void down() { send(pointerDown); }
+  void up() { send(pointerUp); }
+  void enter() { send(pointerEnter); }
+  void exit() { send(pointerExit); }
+  void click() { send(pointerClick); }
+
+  static void describe(ClassBuilder<EventTrigger>& c) {
+    c.field("pointerDown", &EventTrigger::pointerDown)
+        .field("pointerUp", &EventTrigger::pointerUp)
+        .field("pointerEnter", &EventTrigger::pointerEnter)
+        .field("pointerExit", &EventTrigger::pointerExit)
+        .field("pointerClick", &EventTrigger::pointerClick);
+  }
+
+ private:
+  void send(const EventList& e) {
+    if (isActiveAndEnabled()) e.invoke();
+  }
+};
+
+}  // namespace bus

@@ -1,0 +1,34 @@
+#pragma once
+// Toggle: an on/off switch; a change sends the new state to its bound operations.
+
+#include "platform/Reflect.h"
+#include "platform/SceneComponent.h"
+
+namespace bus {
+
+class Toggle : public SceneComponent {
+ public:
+  bool isOn = false;
+  bool interactable = true;
+  EventList onValueChanged;
+
+  /// Sets the state; a change calls onValueChanged with it, unless told not to.
+  void setIsOn(bool on, bool notify = true) {
+    if (on == isOn) return;
+    isOn = on;
+    if (notify) onValueChanged.invoke(on);
+  }
+  /// The player's tap.
+  void press() {
+    if (interactable && isActiveAndEnabled()) setIsOn(!isOn);
+  }
+
+  static void describe(ClassBuilder<Toggle>& c) {
+    c.field("isOn", &Toggle::isOn)
+        .field("interactable", &Toggle::interactable)
+        .field("onValueChanged", &Toggle::onValueChanged)
+        .op("press", &Toggle::press);
+  }
+};
+
+}  // namespace bus
