@@ -1,0 +1,149 @@
+// Scene files: what they configure, and how a bad one is refused.
+#include <gtest/gtest.h>
+
+#include "platform/Reflect.h"
+#include "platform/widgets/Button.h"
+#include "support/TestScene.h"
+
+namespace bus {
+namespace {
+
+enum class Mode { Off, On };
+}  // namespace
+template <>
+struct EnumNames<Mode> {
+  static constexpr const char* type = "Mode";
+  static constexpr std::array names{"Off", "On"};
+};
+namespace {
+
+class Configured : public SceneComponent {
+ public:
+  int count = 1;
+  float speed = 0.5f;
+  std::string label = "x";
+  Vec3 offset;
+  Mode mode = Mode::Off;
+  std::vector<float> gears;
+  Ref<GameObject> other;
+  std::vector<Ref<Transform>> wheels;
+  int calls = 0;
+  std::string lastArg;
+  void Call() { ++calls; }
+  void Say(std::string s) { lastArg = std::move(s); }
+  static void describe(ClassBuilder<Configured>& c) {
+    c.field("count", &Configured::count)
+        .field("speed", &Configured::speed)
+        .field("label", &Configured::label)
+        .field("offset", &Configured::offset)
+        .field("mode", &Configured::mode)
+        .field("gears", &Configured::gears)
+        .field("other", &Configured::other)
+        .field("wheels", &Configured::wheels)
+        .op("Call", &Configured::Call)
+        .op("Say", &Configured::Say);
+  }
+};
+
+const Registry& registry() {
+  static const Registry r = [] {
+    Registry reg;
+    reg.add<Configured>("Configured");
+    reg.add<Button>("Button");
+    return reg;
+  }();
+  return r;
+}
+
+TEST(SceneFile, SetsFieldsReferencesAndBindings) {
+  test::TestScene t(&registry());
+  t.load(Json::parse(R"({
+    "objects": [
+      {"name": "Bus", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
+       "components": [{"Configured": {"count": 4, "speed": 2, "label": "hi", "offset": [0, 1, 0], "mode": "On",
+                                       "gears": [1.5, 2], "other": {"ref": "Ui/Go"},
+                                       "wheels": [{"ref": "Bus/Wheel"}, {"ref": "Nowhere"}]}}],
+       "children": [{"name": "Wheel", "position": [0, 0, 1]}]},
+      {"name": "Ui", "children": [
+        {"name": "Go", "components": [{"Button": {"onClick": [
+          {"target": {"ref": "Bus"}, "component": "Configured", "operation": "Call"},
+          {"target": {"ref": "Bus"}, "component": "Configured", "operation": "Say", "arg": "go"}]}}]}]}
+    ]})"));
+  GameObject* bus = t.scene().find("Bus");
+  ASSERT_NE(bus, nullptr);
+  auto* c = bus->getComponent<Configured>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(bus->tag(), "Player");
+  EXPECT_EQ(c->count, 4);
+  EXPECT_FLOAT_EQ(c->speed, 2);
+  EXPECT_EQ(c->label, "hi");
+  EXPECT_EQ(c->offset, (Vec3{0, 1, 0}));
+  EXPECT_EQ(c->mode, Mode::On);
+  EXPECT_EQ(c->gears, (std::vector<float>{1.5f, 2}));
+  EXPECT_EQ(c->other.get(), t.scene().find("Ui/Go"));
+  ASSERT_EQ(c->wheels.size(), 2u);
+  ASSERT_TRUE(c->wheels[0]);
+  EXPECT_NEAR(c->wheels[0]->position().x, 2, 1e-5) << "the child's local z turns into world x under a 90 degree yaw";
+  EXPECT_FALSE(c->wheels[1]) << "a missing reference loads as empty";
+  EXPECT_TRUE(t.log().contains("Nowhere"));
+
+  t.scene().find("Ui/Go")->getComponent<Button>()->press();
+  EXPECT_EQ(c->calls, 1);
+  EXPECT_EQ(c->lastArg, "go");
+}
+
+TEST(SceneFile, RefusesBadFilesNamingTheEntry) {
+  struct Case {
+    const char* doc;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"Nope": {}}]}]})", "unknown component \"Nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"Configured": {"cnt": 1}}]}]})", "A > components[0] Configured.cnt: unknown field"},
+      {R"({"objects": [{"name": "A", "components": [{"Configured": {"count": "many"}}]}]})", "Configured.count: expected int"},
+      {R"({"objects": [{"name": "A", "components": [{"Configured": {"count": 1.5}}]}]})", "expected int"},
+      {R"({"objects": [{"name": "A", "components": [{"Configured": {"mode": "Sideways"}}]}]})", "expected Mode"},
+      {R"({"objects": [{"name": "A", "components": [{"Configured": {"offset": [1, 2]}}]}]})", "expected Vec3"},
+      {R"({"objects": [{"name": "A", "components": [{"Configured": {"other": "A"}}]}]})", "expected ref<object>"},
+      {R"({"objects": [{"name": "A", "components": [{"Button": {"onClick": [{"target": {"ref": "A"}, "component": "Configured", "operation": "Fly"}]}}]}]})",
+       "unknown operation \"Configured.Fly\""},
+      {R"({"objects": [{"name": "A", "components": [{"Button": {"onClick": [{"target": {"ref": "A"}, "component": "Configured", "operation": "Say", "arg": 3}]}}]}]})",
+       "is not a string"},
+      {R"({"objects": [{"name": "A", "colour": "red"}]})", "A: unknown entry \"colour\""},
+      {R"({"objects": [{"tag": "x"}]})", "objects[0]: an object needs a \"name\""},
+      {R"({"objects": [{"name": "A", "position": "here"}]})", "malformed \"position\""},
+      {R"({"things": []})", "unknown entry \"things\""},
+      {R"([1, 2])", "a scene file is a JSON object"},
+  };
+  for (const auto& c : cases) {
+    test::TestScene t(&registry());
+    t.load(Json::parse(R"({"objects": [{"name": "Before"}]})"), "Before");
+    EXPECT_FALSE(t.runtime().loadSceneDocument(Json::parse(c.doc), "bad.json")) << c.doc;
+    EXPECT_TRUE(t.log().contains(c.expected)) << c.doc << "\nwanted: " << c.expected << "\ngot: "
+                                              << (t.log().entries().empty() ? "" : t.log().entries().back().message);
+    EXPECT_TRUE(t.log().contains("bad.json")) << c.doc;
+    EXPECT_NE(t.scene().find("Before"), nullptr) << "a refused file leaves the scene as it was: " << c.doc;
+  }
+}
+
+TEST(SceneFile, ReadsAssetsAndRefusesUnknownOnes) {
+  test::TestScene t;
+  t.load(Json::parse(R"({
+    "assets": {"materials": {"Lamp": {"floats": {"_Intensity": 0.5}, "colors": {"_Color": [1, 0, 0]}}},
+               "clips": {"Engine": {"length": 2}}},
+    "objects": [{"name": "A", "components": [{"MeshRenderer": {"materials": ["Lamp"]}},
+                                             {"AudioSource": {"clip": "Engine", "loop": true}}]}]})"));
+  EXPECT_TRUE(t.log().count(LogLevel::Error) == 0);
+  EXPECT_FALSE(t.runtime().loadSceneDocument(
+      Json::parse(R"({"objects": [{"name": "A", "components": [{"MeshRenderer": {"materials": ["Nope"]}}]}]})"), "x"));
+  EXPECT_TRUE(t.log().contains("unknown material \"Nope\""));
+}
+
+TEST(SceneFile, UnreadableFilesAreRefused) {
+  test::TestScene t;
+  EXPECT_FALSE(t.runtime().loadSceneNow("NoSuchScene"));
+  EXPECT_TRUE(t.log().contains("cannot be read"));
+}
+
+}  // namespace
+}  // namespace bus
