@@ -152,7 +152,7 @@ void Runtime::step() {
   scene_.dispatchFrame();
   scene_.resumeRoutines();
   scene_.dispatchLateFrame();
-  scene_.dispatchBeforeRender();
+  renderer_.renderFrame();
   scene_.dispatchOverlay(overlay_ ? *overlay_ : nullOverlay);
   scene_.resumeEndOfFrame();
   scene_.flushDestroyed();

@@ -11,6 +11,7 @@
 #include "engine/PhysicsBackend.h"
 #include "engine/SceneLoader.h"
 #include "engine/headless/HeadlessApp.h"
+#include "engine/headless/HeadlessRenderer.h"
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -50,6 +51,7 @@ class Runtime final : public Services, public SceneManager {
   App& app() override { return *app_; }
   Log& log() override { return log_; }
   RenderSettings& rendering() override { return rendering_; }
+  Renderer& renderer() override { return renderer_; }
 
   // SceneManager
   void loadScene(std::string_view name) override;
@@ -98,6 +100,7 @@ class Runtime final : public Services, public SceneManager {
   Overlay* overlay_ = nullptr;
   std::function<void(Runtime&)> inputFeed_;
   Scene scene_;
+  HeadlessRenderer renderer_{scene_, rendering_};
   SceneLoader loader_;
   std::string activeScene_;
   double physicsAccumulator_ = 0;

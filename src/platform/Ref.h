@@ -36,6 +36,8 @@ class Ref {
   T* get() const { return alive_.expired() ? nullptr : ptr_; }
   explicit operator bool() const { return get() != nullptr; }
   T* operator->() const { return get(); }
+  /// Only after checking that the Ref is not empty.
+  T& operator*() const { return *get(); }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
   void reset() { *this = Ref{}; }

@@ -345,8 +345,10 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-  template <class F>
-  ClassBuilder& field(std::string name, F T::*member) {
+  /// A configured field; `member` may belong to a base class of T.
+  template <class F, class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& field(std::string name, F B::*member) {
     using FT = FieldTraits<F>;
     info_.fields.push_back(FieldInfo{
         std::move(name), FT::name(), FT::show(defaults_.*member),
@@ -359,8 +361,10 @@ class ClassBuilder {
     return *this;
   }
 
-  template <class R, class... A>
-  ClassBuilder& op(std::string name, R (T::*fn)(A...)) {
+  /// A public operation; `fn` may belong to a base class of T.
+  template <class R, class B, class... A>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& op(std::string name, R (B::*fn)(A...)) {
     info_.operations.push_back(OperationInfo{
         std::move(name), {OpArgTraits<std::decay_t<A>>::name...},
         [fn](SceneComponent& c, std::span<const OpArg> args) {
@@ -372,8 +376,8 @@ class ClassBuilder {
   }
 
  private:
-  template <class R, class... A, std::size_t... I>
-  static void callWith(T& self, R (T::*fn)(A...), [[maybe_unused]] std::span<const OpArg> args,
+  template <class R, class B, class... A, std::size_t... I>
+  static void callWith(T& self, R (B::*fn)(A...), [[maybe_unused]] std::span<const OpArg> args,
                        std::index_sequence<I...>) {
     (self.*fn)(OpArgTraits<std::decay_t<A>>::from(args[I])...);
   }

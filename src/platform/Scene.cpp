@@ -326,15 +326,6 @@ void Scene::keepAcrossLoads(GameObject& object) {
 
 // ---- frame dispatch ----
 
-template <class Fn>
-void Scene::forEachLive(std::uint32_t hook, Fn&& fn) {
-  // Index loop: hooks may add components, which then wait for their onBegin.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    SceneComponent* c = components_[i];
-    if (c && (c->hooks_ & hook) && c->begun_ && c->isActiveAndEnabled()) fn(*c);
-  }
-}
-
 void Scene::dispatchBegin() {
   for (std::size_t i = 0; i < pendingBegin_.size(); ++i) {
     SceneComponent* c = pendingBegin_[i].get();
@@ -351,10 +342,6 @@ void Scene::dispatchFrame() {
 
 void Scene::dispatchLateFrame() {
   forEachLive(kHookLateFrame, [](SceneComponent& c) { c.onLateFrame(); });
-}
-
-void Scene::dispatchBeforeRender() {
-  forEachLive(kHookBeforeRender, [](SceneComponent& c) { c.onBeforeObjectRender(); });
 }
 
 void Scene::dispatchOverlay(Overlay& overlay) {

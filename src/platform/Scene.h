@@ -81,7 +81,15 @@ class Scene {
   void dispatchFrame();
   void dispatchLateFrame();
   void dispatchOverlay(Overlay& overlay);
-  void dispatchBeforeRender();
+  /// Calls `fn` on every begun, active and enabled component whose class overrides `hook`.
+  template <class Fn>
+  void forEachLive(std::uint32_t hook, Fn&& fn) {
+    // Index loop: hooks may add components, which then wait for their onBegin.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      SceneComponent* c = components_[i];
+      if (c && (c->hooks_ & hook) && c->begun_ && c->isActiveAndEnabled()) fn(*c);
+    }
+  }
   void resumeRoutines();
   void resumeEndOfFrame();
   /// Runs the deferred destroys that are due and frees what was destroyed.
@@ -123,9 +131,6 @@ class Scene {
   GameObject& copyOf(const GameObject& original, Transform* parent, const std::pair<Vec3, Quat>* pose);
   GameObject& copyTree(const GameObject& src, Transform* parent,
                        std::unordered_map<const void*, void*>& map, std::vector<std::pair<SceneComponent*, const SceneComponent*>>& pairs);
-  template <class Fn>
-  void forEachLive(std::uint32_t hook, Fn&& fn);
-
   Services* services_;
   const Registry* registry_;
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -70,6 +70,16 @@ class Physics {
   virtual bool lineTest(Vec3 from, Vec3 to) = 0;
 };
 
+class Camera;
+
+/// Draws the scene through a camera; the window backend for real, headless only its callbacks.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  /// Renders `camera` now: objects it sees get onBeforeObjectRender with it as the current camera.
+  virtual void render(Camera& camera) = 0;
+};
+
 class Services {
  public:
   virtual ~Services() = default;
@@ -81,6 +91,7 @@ class Services {
   virtual App& app() = 0;
   virtual Log& log() = 0;
   virtual RenderSettings& rendering() = 0;
+  virtual Renderer& renderer() = 0;
 };
 
 }  // namespace bus

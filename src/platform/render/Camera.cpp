@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/Services.h"
 #include "platform/Transform.h"
 
 namespace bus {
@@ -15,6 +16,23 @@ Mat4 Camera::worldToCameraMatrix() const {
 Mat4 Camera::projectionMatrix() const {
   return orthographic ? Mat4::Orthographic(orthographicSize, aspect, nearClipPlane, farClipPlane)
                       : Mat4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+}
+
+}  // namespace bus
+
+namespace bus {
+
+void Camera::Render() {
+  ++renderRequests;
+  services().renderer().render(*this);
+}
+
+bool Camera::sees(Vec3 centre, float radius) const {
+  Vec3 local = transform().inverseTransformPoint(centre);
+  if (local.z + radius < nearClipPlane || local.z - radius > farClipPlane) return false;
+  float halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * kDeg2Rad * 0.5f) * std::max(local.z, 0.0f);
+  float halfWidth = halfHeight * aspect;
+  return std::fabs(local.x) <= halfWidth + radius && std::fabs(local.y) <= halfHeight + radius;
 }
 
 }  // namespace bus

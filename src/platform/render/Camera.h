@@ -38,9 +38,12 @@ class Camera : public SceneComponent {
   /// World to camera space; the camera looks down its forward axis.
   Mat4 worldToCameraMatrix() const;
   Mat4 projectionMatrix() const;
-  /// Asks for one render now, into the target texture; counted for tests and drawn by the window.
-  void Render() { ++renderRequests; }
+  /// Renders now, into the target texture when there is one.
+  void Render();
+  /// Renders asked for by Render, for tests.
   int renderRequests = 0;
+  /// Whether a sphere lies at least partly inside the view.
+  bool sees(Vec3 centre, float radius) const;
 
   static void describe(ClassBuilder<Camera>& c) {
     c.field("fieldOfView", &Camera::fieldOfView)

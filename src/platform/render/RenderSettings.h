@@ -3,9 +3,12 @@
 
 #include <memory>
 
+#include "platform/Ref.h"
 #include "platform/assets/Material.h"
 
 namespace bus {
+
+class Camera;
 
 struct RenderSettings {
   float ambientIntensity = 1;
@@ -16,6 +19,8 @@ struct RenderSettings {
   int pixelLightCount = 4;
   /// Set while drawing a mirrored view, whose triangles wind the other way.
   bool invertCulling = false;
+  /// The camera drawing right now, during onBeforeObjectRender; empty otherwise.
+  Ref<Camera> currentCamera;
 };
 
 }  // namespace bus

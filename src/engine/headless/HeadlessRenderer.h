@@ -1,0 +1,33 @@
+#pragma once
+// The render pass without a window: every enabled camera "draws" the objects it sees, so that
+// onBeforeObjectRender, onSeen and onUnseen arrive as they would on a screen.
+
+#include <unordered_map>
+
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/render/RenderSettings.h"
+
+namespace bus::engine {
+
+class HeadlessRenderer : public Renderer {
+ public:
+  HeadlessRenderer(Scene& scene, RenderSettings& settings) : scene_(scene), settings_(settings) {}
+
+  /// The frame's render phase: every enabled camera by depth, then visibility changes.
+  void renderFrame();
+  void render(Camera& camera) override;
+  /// Objects drawn by some camera in the last frame.
+  int drawnLastFrame() const { return drawn_; }
+
+ private:
+  bool drawnBy(const GameObject& o, const Camera& camera) const;
+
+  Scene& scene_;
+  RenderSettings& settings_;
+  std::unordered_map<const SceneComponent*, std::pair<Ref<SceneComponent>, bool>> seen_;
+  int drawn_ = 0;
+};
+
+}  // namespace bus::engine

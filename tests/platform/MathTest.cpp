@@ -1,0 +1,78 @@
+// The engine's conventions: y up, z forward, left-handed; Euler angles roll z, then pitch x, then yaw y.
+#include <gtest/gtest.h>
+
+#include "platform/Math.h"
+
+namespace bus {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, const char* what) {
+  EXPECT_NEAR(a.x, b.x, 1e-5f) << what;
+  EXPECT_NEAR(a.y, b.y, 1e-5f) << what;
+  EXPECT_NEAR(a.z, b.z, 1e-5f) << what;
+}
+
+TEST(Math, EulerRotationsFollowTheEngineAxes) {
+  struct Case {
+    Vec3 euler;
+    Vec3 in, out;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0, 90, 0}, Vec3::forward(), Vec3::right(), "positive yaw turns forward to the right"},
+      {{90, 0, 0}, Vec3::forward(), Vec3::down(), "positive pitch tips forward down"},
+      {{0, 0, 90}, Vec3::right(), Vec3::up(), "positive roll lifts right up"},
+      {{90, 90, 0}, Vec3::up(), Vec3::right(), "pitch before yaw"},
+      {{0, 90, 90}, Vec3::right(), Vec3::up(), "roll before yaw: the rolled right is up, yaw keeps it"},
+  };
+  for (const auto& c : cases) expectNear(Quat::Euler(c.euler) * c.in, c.out, c.what);
+}
+
+TEST(Math, EulerAnglesRoundTrip) {
+  const Vec3 angles[] = {{0, 0, 0}, {10, 20, 30}, {350, 180, 5}, {45, 270, 300}, {80, 10, 0}};
+  for (Vec3 e : angles) {
+    Quat q = Quat::Euler(e);
+    Quat back = Quat::Euler(q.eulerAngles());
+    EXPECT_LT(Quat::Angle(q, back), 1e-2f) << e.x << " " << e.y << " " << e.z;
+  }
+  expectNear(Quat::Euler(10, 20, 30).eulerAngles(), {10, 20, 30}, "plain angles come back as given");
+}
+
+TEST(Math, LookRotationAndAngles) {
+  Quat q = Quat::LookRotation(Vec3::right());
+  expectNear(q * Vec3::forward(), Vec3::right(), "forward becomes the look direction");
+  expectNear(q * Vec3::up(), Vec3::up(), "up stays up");
+  EXPECT_NEAR(Vec3::Angle(Vec3::forward(), Vec3::right()), 90, 1e-4);
+  EXPECT_NEAR(Quat::Angle(Quat::identity(), Quat::Euler(0, 30, 0)), 30, 1e-3);
+  expectNear(Quat::LookRotation(Vec3::up()) * Vec3::forward(), Vec3::up(), "looking straight up");
+}
+
+TEST(Math, ScalarHelpers) {
+  EXPECT_EQ(Lerp(0, 10, 2), 10) << "Lerp clamps";
+  EXPECT_EQ(LerpUnclamped(0, 10, 2), 20);
+  EXPECT_EQ(InverseLerp(10, 20, 5), 0);
+  EXPECT_EQ(InverseLerp(10, 20, 15), 0.5f);
+  EXPECT_EQ(InverseLerp(3, 3, 7), 0) << "an empty range";
+  EXPECT_NEAR(Repeat(LerpAngle(350, 10, 0.5f), 360), 0, 1e-4) << "the short way round";
+  EXPECT_NEAR(DeltaAngle(10, 350), -20, 1e-4);
+  const std::pair<float, float> halves[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}};
+  for (auto [in, out] : halves) EXPECT_EQ(RoundHalfEven(in), out) << in;
+  EXPECT_TRUE(Approximately(0.1f + 0.2f, 0.3f));
+  EXPECT_FALSE(Approximately(1.0f, 1.001f));
+}
+
+TEST(Math, MatricesActOnColumnVectorsAndInvert) {
+  Mat4 m = Mat4::TRS({1, 2, 3}, Quat::Euler(0, 90, 0), {2, 2, 2});
+  expectNear(m.multiplyPoint(Vec3::forward()), {3, 2, 3}, "scale, rotate, then translate");
+  expectNear(m.multiplyVector(Vec3::forward()), {2, 0, 0}, "vectors ignore translation");
+  Mat4 id = m * m.inverse();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(id.at(r, c), r == c ? 1 : 0, 1e-5);
+  EXPECT_EQ(m.transpose().transpose(), m);
+  Mat4 singular;
+  singular.at(0, 0) = 0;
+  EXPECT_EQ(singular.inverse(), Mat4::identity());
+}
+
+}  // namespace
+}  // namespace bus
