@@ -51,10 +51,10 @@ SceneComponent& GameObject::addComponent(const ClassInfo& cls) {
 }
 
 void GameObject::attach(std::unique_ptr<SceneComponent> c, std::uint32_t hooks, const ClassInfo* cls) {
+  SceneComponent& ref = *c;
   c->object_ = this;
   c->hooks_ = hooks;
-  c->class_ = cls ? cls : scene_->registry().find(typeid(*c));
-  SceneComponent& ref = *c;
+  c->class_ = cls ? cls : scene_->registry().find(typeid(ref));
   components_.push_back(std::move(c));
   if (!template_ && !destroyed()) scene_->registerComponent(ref);
 }
