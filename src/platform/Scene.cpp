@@ -134,6 +134,7 @@ GameObject* Scene::findTemplate(std::string_view name) const {
 void Scene::registerComponent(SceneComponent& c) {
   c.slot_ = components_.size();
   components_.push_back(&c);
+  ++version_;
   if (c.object_->activeInHierarchy()) componentActivated(c);
 }
 
@@ -265,6 +266,7 @@ void Scene::destroyObjectNow(GameObject& o) {
   o.lifetime_.end();
   graveyard_.push_back(std::move(objects_[o.slot_]));
   ++destroyedCount_;
+  ++version_;
 }
 
 void Scene::destroyComponentNow(SceneComponent& c) {
@@ -273,6 +275,7 @@ void Scene::destroyComponentNow(SceneComponent& c) {
   routines_.forget(c);
   c.lifetime_.end();
   if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
+  ++version_;
   auto& list = c.object_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) {

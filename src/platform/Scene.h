@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -38,19 +39,18 @@ class Scene {
   GameObject* find(std::string_view nameOrPath) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  /// The first active and enabled component of class T (or derived from it).
   template <class T>
   T* findObjectOfType() const {
-    for (SceneComponent* c : components_)
-      if (c && c->isActiveAndEnabled())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (SceneComponent* c : ofType<T>())
+      if (c->isActiveAndEnabled()) return static_cast<T*>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> findObjectsOfType() const {
     std::vector<T*> out;
-    for (SceneComponent* c : components_)
-      if (c && c->isActiveAndEnabled())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (SceneComponent* c : ofType<T>())
+      if (c->isActiveAndEnabled()) out.push_back(static_cast<T*>(c));
     return out;
   }
   /// The root objects, templates excluded, in creation order.
@@ -82,6 +82,20 @@ class Scene {
   void dispatchLateFrame();
   void dispatchOverlay(Overlay& overlay);
   /// Calls `fn` on every begun, active and enabled component whose class overrides `hook`.
+  /// Every live component of class T or derived from it, in creation order; cached until the set of
+  /// components changes, so that per-frame lookups by type stay cheap.
+  template <class T>
+  const std::vector<SceneComponent*>& ofType() const {
+    TypeCache& entry = typeCache_[std::type_index(typeid(T))];
+    if (entry.version != version_) {
+      entry.list.clear();
+      for (SceneComponent* c : components_)
+        if (c && dynamic_cast<T*>(c)) entry.list.push_back(c);
+      entry.version = version_;
+    }
+    return entry.list;
+  }
+
   template <class Fn>
   void forEachLive(std::uint32_t hook, Fn&& fn) {
     // Index loop: hooks may add components, which then wait for their onBegin.
@@ -141,6 +155,12 @@ class Scene {
   std::vector<Ref<SceneComponent>> pendingBegin_;
   std::vector<Deferred> deferred_;
   Index byName_, byTag_;
+  struct TypeCache {
+    std::uint64_t version = ~0ull;
+    std::vector<SceneComponent*> list;
+  };
+  mutable std::unordered_map<std::type_index, TypeCache> typeCache_;
+  std::uint64_t version_ = 0;  // changes whenever a component comes or goes
   RoutineScheduler routines_;
   int nextId_ = 1;
   int creationDepth_ = 0;
