@@ -88,21 +88,31 @@ const OperationInfo* ClassInfo::operation(std::string_view n) const {
 }
 
 void Registry::insert(ClassInfo info) {
-  auto it = std::find_if(classes_.begin(), classes_.end(), [&](const auto& c) { return c->name == info.name; });
-  if (it != classes_.end()) **it = std::move(info);
-  else classes_.push_back(std::make_unique<ClassInfo>(std::move(info)));
+  auto it = byName_.find(info.name);
+  if (it != byName_.end()) {
+    // Registered again: the newer declaration wins, at the same address.
+    auto& existing = *const_cast<ClassInfo*>(it->second);
+    byName_.erase(it);  // the key views the old name's characters
+    byType_.erase(existing.type);
+    existing = std::move(info);
+    byName_[existing.name] = &existing;
+    byType_[existing.type] = &existing;
+    return;
+  }
+  classes_.push_back(std::make_unique<ClassInfo>(std::move(info)));
+  const ClassInfo* c = classes_.back().get();
+  byName_[c->name] = c;
+  byType_[c->type] = c;
 }
 
 const ClassInfo* Registry::find(std::string_view name) const {
-  for (const auto& c : classes_)
-    if (c->name == name) return c.get();
-  return nullptr;
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 const ClassInfo* Registry::find(std::type_index type) const {
-  for (const auto& c : classes_)
-    if (c->type == type) return c.get();
-  return nullptr;
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
 }
 
 std::vector<const ClassInfo*> Registry::classes() const {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -409,6 +410,8 @@ class Registry {
  private:
   void insert(ClassInfo info);
   std::vector<std::unique_ptr<ClassInfo>> classes_;
+  std::unordered_map<std::string_view, const ClassInfo*> byName_;
+  std::unordered_map<std::type_index, const ClassInfo*> byType_;
 };
 
 // ---- bindings: buttons and events calling operations ----
