@@ -52,12 +52,15 @@ TEST(Frame, HooksAndRoutinesRunInOrder) {
 class Waiter : public SceneComponent {
  public:
   std::vector<int> resumedAt;
+  /// Where the frames go too; outlives the component.
+  std::vector<int>* out = nullptr;
   float seconds = 0.5f;
   void onBegin() override { startRoutine("wait", run()); }
   TimedRoutine run() {
     for (;;) {
       co_await waitSeconds(seconds);
       resumedAt.push_back(time().frameCount);
+      if (out) out->push_back(time().frameCount);
     }
   }
 };
@@ -90,13 +93,15 @@ TEST(Frame, RoutinesStopByNameWithTheComponentAndWhenTheObjectIsDeactivated) {
     test::TestScene t;
     GameObject& o = t.object("W");
     auto& w = o.addComponent<Waiter>();
+    std::vector<int> resumed;
+    w.out = &resumed;
     w.seconds = 0;
     t.step(3);
-    std::size_t before = w.resumedAt.size();
+    std::size_t before = resumed.size();
     EXPECT_GT(before, 0u) << c.what;
     c.stop(t, o, w);
     t.step(3);
-    EXPECT_EQ(w.resumedAt.size(), before) << c.what;
+    EXPECT_EQ(resumed.size(), before) << c.what;
     EXPECT_EQ(t.scene().routines().runningCount(), 0u) << c.what;
   }
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/Runtime.h"
+
+namespace bus::app {
+
+/// Plays the runtime's scene in a window until the player closes it (or for `frames` frames), then
+/// saves a screenshot of the last frame if asked. Returns the exit code; 3 when no window could open.
+int playInWindow(engine::Runtime& runtime, std::optional<int> frames, const std::filesystem::path& screenshot);
+
+/// Whether this session has a display to open a window on.
+bool displayAvailable();
+
+}  // namespace bus::app
