@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "GameRegistry.h"
+#include "app/WindowPlay.h"
 #include "engine/Runtime.h"
 #include "engine/headless/InputScript.h"
+#include "engine/physics/BulletPhysics.h"
 #include "engine/store/SqliteStore.h"
 #include "platform/Reflect.h"
 
@@ -19,8 +21,10 @@ namespace bus::app {
 namespace {
 
 constexpr const char* kUsage = R"(usage:
-  busgame [--scene NAME] [--frames N | --seconds S] [--save PATH] [--input FILE] [--log LEVEL]
-      runs a scene headless and prints its log (default: the scene "Start" for 10 seconds)
+  busgame [--scene NAME] [--frames N | --seconds S] [--save PATH] [--storage DIR] [--input FILE]
+          [--log LEVEL]
+      plays a scene: in a window when there is a display and no --frames, --seconds or --input,
+      otherwise headless, printing its log (default: the scene "Start", headless for 10 seconds)
   busgame store list|clear [--save PATH]
   busgame store get KEY [--save PATH]
   busgame store set KEY int|float|string VALUE [--save PATH]
@@ -30,8 +34,12 @@ constexpr const char* kUsage = R"(usage:
 
   --save PATH    the save file (default: the user's data folder)
   --scenes DIR   the folder of scene files (default: ./scenes, else the source tree's)
+  --storage DIR  where the device's files ("/mnt/sdcard/...") live (default: "device" beside the
+                 save file)
   --input FILE   a timed input script (see src/engine/headless/InputScript.h)
   --log LEVEL    the lowest level printed: debug, info, warning or error (default: debug)
+  --window       a window even with --frames or --seconds;  --headless: never a window
+  --screenshot FILE   in a window, saves the last frame as a PNG file
 )";
 
 struct Options {
@@ -42,7 +50,11 @@ struct Options {
   std::filesystem::path save;
   std::filesystem::path scenes;
   std::filesystem::path input;
+  std::filesystem::path storage;
+  std::filesystem::path screenshot;
   LogLevel logLevel = LogLevel::Debug;
+  bool window = false;
+  bool headless = false;
 };
 
 int fail(const std::string& message) {
@@ -61,13 +73,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--save" || a == "--scenes" ||
-        a == "--input" || a == "--log") {
+        a == "--input" || a == "--log" || a == "--storage" || a == "--screenshot") {
       auto v = value(i);
       if (!v) return false;
       if (a == "--scene") o.scene = *v;
       else if (a == "--save") o.save = *v;
       else if (a == "--scenes") o.scenes = *v;
       else if (a == "--input") o.input = *v;
+      else if (a == "--storage") o.storage = *v;
+      else if (a == "--screenshot") o.screenshot = *v;
       else if (a == "--frames") {
         int n = 0;
         auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
@@ -95,6 +109,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
           return false;
         }
       }
+    } else if (a == "--window" || a == "--headless") {
+      (a == "--window" ? o.window : o.headless) = true;
     } else if (a == "--help" || a == "-h") {
       o.words = {"help"};
       return true;
@@ -114,8 +130,18 @@ std::filesystem::path sceneFolder(const Options& o) {
   return std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
 }
 
+std::filesystem::path savePath(const Options& o) { return o.save.empty() ? engine::defaultSavePath() : o.save; }
+
+/// The device's files sit beside the save file unless told otherwise.
+std::filesystem::path storageRoot(const Options& o) {
+  std::filesystem::path root = o.storage.empty() ? savePath(o).parent_path() / "device" : o.storage;
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(root, ec);
+  return ec ? root : absolute;
+}
+
 std::unique_ptr<engine::SqliteStore> openStore(const Options& o) {
-  std::filesystem::path path = o.save.empty() ? engine::defaultSavePath() : o.save;
+  std::filesystem::path path = savePath(o);
   auto opened = engine::SqliteStore::open(path);
   for (const auto& note : opened.notes) std::cerr << "busgame: " << note << "\n";
   if (!opened.store) std::cerr << "busgame: " << opened.error << "\n";
@@ -214,6 +240,8 @@ int runScene(const Options& o) {
   engine::RuntimeOptions options;
   options.sceneFolder = sceneFolder(o);
   engine::Runtime runtime(registry, std::move(store), options);
+  runtime.headlessApp().setStorageRoot(storageRoot(o));
+  runtime.setPhysics(std::make_unique<engine::BulletPhysics>());
   LogLevel minimum = o.logLevel;
   runtime.log().setSink([minimum](const LogEntry& e) {
     if (e.level < minimum) return;
@@ -227,6 +255,13 @@ int runScene(const Options& o) {
     runtime.setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
   }
   if (!runtime.loadSceneNow(o.scene)) return 1;
+  bool bounded = o.frames || o.seconds || !o.input.empty();
+  if (!o.headless && (o.window || (!bounded && displayAvailable()))) {
+    std::optional<int> limit;
+    if (o.frames) limit = *o.frames;
+    else if (o.seconds) limit = static_cast<int>(*o.seconds / options.frameSeconds + 0.5f);
+    return playInWindow(runtime, limit, o.screenshot);
+  }
 
   int frames = o.frames ? *o.frames
                : o.seconds ? static_cast<int>(*o.seconds / options.frameSeconds + 0.5f)

@@ -1,5 +1,8 @@
 #include "GameRegistry.h"
 
+#include "cameras/CamerasRegistry.h"
+#include "driving/DrivingRegistry.h"
+#include "garage/GarageRegistry.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/Reflect.h"
 #include "state/StateRegistry.h"
@@ -9,6 +12,9 @@ namespace bus {
 void registerGame(Registry& r) {
   registerPlatform(r);
   registerState(r);
+  registerGarage(r);
+  registerDriving(r);
+  registerCameras(r);
 }
 
 }  // namespace bus

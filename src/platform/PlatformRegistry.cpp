@@ -3,6 +3,13 @@
 #include "platform/Reflect.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -37,6 +44,13 @@ void registerPlatform(Registry& r) {
   r.add<Slider>("Slider");
   r.add<Text>("Text");
   r.add<Toggle>("Toggle");
+  r.add<RigidBody>("RigidBody");
+  r.add<BoxCollider>("BoxCollider");
+  r.add<SphereCollider>("SphereCollider");
+  r.add<CapsuleCollider>("CapsuleCollider");
+  r.add<PlaneCollider>("PlaneCollider");
+  r.add<WheelCollider>("WheelCollider");
+  r.add<ConfigurableJoint>("ConfigurableJoint");
 }
 
 }  // namespace bus

@@ -25,6 +25,28 @@ inline constexpr std::string_view Brake = "Brake";
 inline constexpr std::string_view CarColor = "CarColor";
 inline constexpr std::string_view NeonColor = "NeonColor";
 
+// Accessories: V + stem + I = 3 when item I is owned for vehicle V; V + selected = the item fitted.
+inline constexpr std::string_view Ring = "Ring";
+inline constexpr std::string_view RingID = "RingID";
+inline constexpr std::string_view Mirror = "Mirror";
+inline constexpr std::string_view MirrorID = "MirrorID";
+inline constexpr std::string_view Spoiler = "Spoiler";
+inline constexpr std::string_view SpoilerID = "SpoilerID";
+inline constexpr std::string_view Tires = "tires";
+inline constexpr std::string_view TiresID = "tiresid";
+inline constexpr std::string_view Wing = "wing";
+inline constexpr std::string_view WingID = "wingid";
+inline constexpr std::string_view Tameng = "tameng";
+inline constexpr std::string_view TamengID = "tamengid";
+inline constexpr std::string_view Paket = "paket";
+inline constexpr std::string_view PaketID = "paketid";
+inline constexpr std::string_view Kepet = "kepet";
+inline constexpr std::string_view KepetID = "kepetid";
+inline constexpr std::string_view Spion = "spion";
+inline constexpr std::string_view SpionID = "spionid";
+inline constexpr std::string_view Boneka = "boneka";
+inline constexpr std::string_view BonekaID = "bonekaid";
+
 // Driving and settings.
 inline constexpr std::string_view ControlType = "ControlType";
 inline constexpr std::string_view AmbientSound = "AmbientSound";

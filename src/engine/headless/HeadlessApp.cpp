@@ -1,6 +1,9 @@
 #include "engine/headless/HeadlessApp.h"
 
 #include <algorithm>
+#include <fstream>
+
+#include <stb_image.h>
 
 namespace bus::engine {
 
@@ -8,6 +11,13 @@ void HeadlessApp::setResolution(int width, int height, bool fullScreen) {
   width_ = width;
   height_ = height;
   fullScreen_ = fullScreen;
+}
+
+void HeadlessApp::setStorageRoot(std::filesystem::path root) {
+  root = root.lexically_normal();
+  // "dir/" ends in an empty element that no path below it has.
+  if (!root.has_filename() && root.has_relative_path()) root = root.parent_path();
+  storageRoot_ = std::move(root);
 }
 
 std::filesystem::path HeadlessApp::localPath(std::string_view devicePath) const {
@@ -48,8 +58,40 @@ void HeadlessApp::createFolder(std::string_view folder) {
 std::shared_ptr<TextureRequest> HeadlessApp::requestTexture(std::string_view url) {
   auto request = std::make_shared<TextureRequest>();
   request->isDone = true;
-  request->error = "picture files are not readable yet: " + std::string(url);
+  request->error = decodePicture(url, *request);
   return request;
+}
+
+std::string HeadlessApp::decodePicture(std::string_view url, TextureRequest& out) const {
+  constexpr std::string_view kScheme = "file://";
+  if (!url.starts_with(kScheme)) return "not a local file: " + std::string(url);
+  std::string_view device = url.substr(kScheme.size());
+  std::filesystem::path local = localPath(device);
+  std::error_code ec;
+  if (local.empty() || !std::filesystem::is_regular_file(local, ec)) return "no such file: " + std::string(device);
+  auto size = std::filesystem::file_size(local, ec);
+  if (ec || size == 0) return "not a picture: " + std::string(device) + " (empty)";
+  if (size > kMaxPictureBytes) return "too large to be a picture: " + std::string(device);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  {
+    std::ifstream in(local, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+      return "cannot be read: " + std::string(device);
+  }
+  int w = 0, h = 0, channels = 0;
+  const int length = static_cast<int>(bytes.size());
+  // The header first, so that a file claiming enormous dimensions allocates nothing.
+  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels))
+    return "not a picture: " + std::string(device) + " (" + stbi_failure_reason() + ")";
+  if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)
+    return "picture too large: " + std::string(device);
+  unsigned char* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+  if (!pixels) return "not a picture: " + std::string(device) + " (" + stbi_failure_reason() + ")";
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(pixels);
+  return {};
 }
 
 }  // namespace bus::engine

@@ -2,6 +2,7 @@
 // App services without a device: it records what the game asked for, and maps device paths
 // ("/mnt/sdcard/...") into a storage folder on this machine.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,11 +29,17 @@ class HeadlessApp : public App {
   bool fullScreen() const { return fullScreen_; }
   void setInternetReachable(bool on) { internetReachable_ = on; }
   /// Where device paths live on this machine; unset, the device's files are simply absent.
-  void setStorageRoot(std::filesystem::path root) { storageRoot_ = std::move(root); }
+  void setStorageRoot(std::filesystem::path root);
   /// The local path for a device path, or empty when it has none (no root, or it climbs out of it).
   std::filesystem::path localPath(std::string_view devicePath) const;
 
  private:
+  /// Pictures are bounded before decoding: at most this many bytes of file, pixels a side.
+  static constexpr std::uintmax_t kMaxPictureBytes = 64u << 20;
+  static constexpr int kMaxPictureSide = 8192;
+  /// Fills `out` from the picture file at the device URL; the error, or empty.
+  std::string decodePicture(std::string_view url, TextureRequest& out) const;
+
   bool quitRequested_ = false;
   bool internetReachable_ = false;
   bool fullScreen_ = false;

@@ -1,0 +1,30 @@
+#include "driving/DrivingRegistry.h"
+
+#include "driving/ControllSelection.h"
+#include "driving/InputSystem.h"
+#include "driving/SteeringWheel.h"
+#include "driving/VehicleAudio2017.h"
+#include "driving/VehicleController2017.h"
+#include "driving/VehicleHorn.h"
+#include "driving/fuel.h"
+#include "driving/kmh.h"
+#include "driving/spbu.h"
+#include "driving/uibutton.h"
+#include "platform/Reflect.h"
+
+namespace bus {
+
+void registerDriving(Registry& r) {
+  r.add<VehicleController2017>("VehicleController2017");
+  r.add<VehicleAudio2017>("VehicleAudio2017");
+  r.add<VehicleHorn>("VehicleHorn");
+  r.add<SteeringWheel>("SteeringWheel");
+  r.add<InputSystem>("InputSystem");
+  r.add<ControllSelection>("ControllSelection");
+  r.add<uibutton>("uibutton");
+  r.add<kmh>("kmh");
+  r.add<fuel>("fuel");
+  r.add<spbu>("spbu");
+}
+
+}  // namespace bus

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace bus {
+class Registry;
+/// Adds the classes of the garage, shop and customisation subsystem.
+void registerGarage(Registry& r);
+}  // namespace bus

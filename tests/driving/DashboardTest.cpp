@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "driving/InputSystem.h"
+#include "driving/VehicleController2017.h"
+#include "driving/fuel.h"
+#include "driving/kmh.h"
+#include "driving/spbu.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/widgets/Text.h"
+#include "support/TestScene.h"
+
+namespace bus {
+namespace {
+
+struct Dashboard : ::testing::Test {
+  test::TestScene t;
+  Text& speedText = t.object("kmh").addComponent<Text>();
+  Text& fuelText = t.object("solar").addComponent<Text>();
+  Text& refuelText = t.object("refuelsolar").addComponent<Text>();
+  GameObject& bus = t.object("Bus");
+  RigidBody& body = bus.addComponent<RigidBody>();
+  GameObject& speedNeedle = t.object("SpeedNeedle", &bus);
+  GameObject& revNeedle = t.object("RevNeedle", &bus);
+  kmh& dash = bus.addComponent<kmh>();
+
+  void SetUp() override {
+    dash.kmhneedle = speedNeedle.transform();
+    dash.rpmneedle = revNeedle.transform();
+    dash.max = 200;
+    dash.bensin = 10;
+    dash.kecepatanhabis = 0.1f;
+  }
+};
+
+TEST_F(Dashboard, SpeedReadoutAndNeedles) {
+  bus.transform().setEulerAngles({0, 30, 0});
+  body.velocity = {0, 0, 10};
+  t.step(2);  // the needles show the previous frame's speed
+  EXPECT_EQ(speedText.text, "40 km/h");
+  EXPECT_NEAR(
+      Quat::Angle(speedNeedle.transform().rotation(), Quat::Euler(0, 30, 0) * Quat::Euler(-10, 0, -40)), 0,
+      0.05f);
+  EXPECT_NEAR(Quat::Angle(revNeedle.transform().rotation(), Quat::Euler(0, 30, 0) * Quat::Euler(-10, 0, -20)),
+              0, 0.05f);
+}
+
+TEST_F(Dashboard, SpeedRoundsHalvesToEven) {
+  struct Case {
+    float mps;
+    const char* shown;
+  } cases[] = {
+      {2.5f, "10 km/h"}, {0.125f, "0 km/h"}, {0.375f, "2 km/h"}, {0.625f, "2 km/h"}, {0.2f, "1 km/h"}};
+  for (auto [mps, shown] : cases) {
+    body.velocity = {mps, 0, 0};
+    t.step();
+    EXPECT_EQ(speedText.text, shown) << mps;
+  }
+}
+
+TEST_F(Dashboard, FuelDrainsWithTimeAndGoesNegative) {
+  t.step(60 * 50);
+  EXPECT_EQ(fuelText.text, "5 L");
+  EXPECT_EQ(refuelText.text, "195L");
+  t.step(60 * 44);  // 94 s: 0.6 L left
+  EXPECT_EQ(fuelText.text, "1 L");
+  t.step(60 * 2);  // 96 s
+  EXPECT_EQ(fuelText.text, "0 L");
+  t.step(60 * 10);
+  EXPECT_EQ(fuelText.text, "-1 L");
+  dash.refuel();
+  EXPECT_FLOAT_EQ(dash.bensin, 200);
+  t.step();
+  EXPECT_EQ(refuelText.text, "0L");
+}
+
+TEST_F(Dashboard, RunawayValuesStayInRange) {
+  dash.bensin = -1e30f;
+  body.velocity = {3e38f, 3e38f, 0};
+  t.step();
+  EXPECT_EQ(dash.fuel, std::numeric_limits<int>::min());
+  EXPECT_EQ(dash.kaemha, std::numeric_limits<int>::max());
+}
+
+TEST(Fuel, MirrorsTheReadouts) {
+  test::TestScene t;
+  auto& a = t.object("A").addComponent<Text>();
+  auto& b = t.object("B").addComponent<Text>();
+  auto& c = t.object("C").addComponent<Text>();
+  auto& d = t.object("D").addComponent<Text>();
+  auto& f = t.object("Mirror").addComponent<fuel>();
+  f.solar = a;
+  f.solarui = b;
+  f.refuel = c;
+  f.refuelui = d;
+  a.text = "12 L";
+  c.text = "188L";
+  t.step();
+  EXPECT_EQ(b.text, "12 L");
+  EXPECT_EQ(d.text, "188L");
+}
+
+TEST(FuelStation, StopsThePlayerAndShowsThePanel) {
+  test::TestScene t;
+  GameObject& controls = t.object("Controls");
+  GameObject& panel = t.object("Panel");
+  panel.setActive(false);
+  auto& in = t.object("Input").addComponent<InputSystem>();
+  in.controllType = InputType::Mobile;
+  in.motorInput = 1;
+  auto& station = t.object("Station").addComponent<spbu>();
+  station.inp = in;
+  station.control = controls;
+  station.bensin = panel;
+  GameObject& car = t.object("Car");
+  auto& carBox = car.addComponent<BoxCollider>();
+  GameObject& bus = t.object("Bus");
+  bus.setTag("Player");
+  auto& busBox = bus.addComponent<BoxCollider>();
+  t.step();
+
+  station.onZoneEnter(carBox);
+  EXPECT_TRUE(controls.activeSelf());
+  EXPECT_FALSE(in.handBrake);
+
+  station.onZoneEnter(busBox);
+  EXPECT_FALSE(controls.activeSelf());
+  EXPECT_TRUE(in.handBrake);
+  EXPECT_FLOAT_EQ(in.motorInput, 0);
+  EXPECT_TRUE(panel.activeSelf());
+}
+
+}  // namespace
+}  // namespace bus
