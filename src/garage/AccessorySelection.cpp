@@ -9,7 +9,7 @@ namespace bus {
 
 template <ItemType K>
 void AccessorySelection<K>::onBegin() {
-  tShop = scene().findObjectOfType<T_Shop>();
+  tShop = SceneComponent::scene().template findObjectOfType<T_Shop>();
   if (T_Shop* shop = tShop.get()) {
     const auto& prices = shop->prices(K);
     const auto& labels = shop->priceTexts(K);
@@ -21,7 +21,7 @@ void AccessorySelection<K>::onBegin() {
 
 template <ItemType K>
 void AccessorySelection<K>::UpdateLocks() {
-  holder = scene().findObjectOfType<Holder>();
+  holder = SceneComponent::scene().template findObjectOfType<Holder>();
   T_Shop* shop = tShop.get();
   Holder* h = holder.get();
   if (!shop || !h) return;
@@ -38,7 +38,7 @@ void AccessorySelection<K>::UpdateLocks() {
 template <ItemType K>
 void AccessorySelection<K>::selectItem(int id) {
   // Ownership is read for the bus on show: the holder found last may have gone with the bus it sat on.
-  holder = scene().findObjectOfType<Holder>();
+  holder = SceneComponent::scene().template findObjectOfType<Holder>();
   Holder* h = holder.get();
   if (!h) return;
   bool owned = store().getInt(keys::compose(h->carID, kind().stem, id)) == keys::kYes;
