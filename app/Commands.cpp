@@ -24,7 +24,7 @@ constexpr const char* kUsage = R"(usage:
   busgame [--scene NAME] [--frames N | --seconds S] [--save PATH] [--storage DIR] [--input FILE]
           [--log LEVEL]
       plays a scene: in a window when there is a display and no --frames, --seconds or --input,
-      otherwise headless, printing its log (default: the scene "Start", headless for 10 seconds)
+      otherwise headless, printing its log (default: the scene "Profile", headless for 10 seconds)
   busgame store list|clear [--save PATH]
   busgame store get KEY [--save PATH]
   busgame store set KEY int|float|string VALUE [--save PATH]
@@ -36,7 +36,8 @@ constexpr const char* kUsage = R"(usage:
   --scenes DIR   the folder of scene files (default: ./scenes, else the source tree's)
   --storage DIR  where the device's files ("/mnt/sdcard/...") live (default: "device" beside the
                  save file)
-  --input FILE   a timed input script (see src/engine/headless/InputScript.h)
+  --input FILE   a timed input script (see src/engine/headless/InputScript.h); with --window it
+                 runs after the player's input each frame
   --log LEVEL    the lowest level printed: debug, info, warning or error (default: debug)
   --window       a window even with --frames or --seconds;  --headless: never a window
   --screenshot FILE   in a window, saves the last frame as a PNG file
@@ -44,7 +45,7 @@ constexpr const char* kUsage = R"(usage:
 
 struct Options {
   std::vector<std::string> words;
-  std::string scene = "Start";
+  std::string scene = "Profile";
   std::optional<int> frames;
   std::optional<float> seconds;
   std::filesystem::path save;
@@ -260,7 +261,9 @@ int runScene(const Options& o) {
     std::optional<int> limit;
     if (o.frames) limit = *o.frames;
     else if (o.seconds) limit = static_cast<int>(*o.seconds / options.frameSeconds + 0.5f);
-    return playInWindow(runtime, limit, o.screenshot);
+    std::function<void(engine::Runtime&)> feed;
+    if (!o.input.empty()) feed = [&script](engine::Runtime& rt) { script.apply(rt); };
+    return playInWindow(runtime, limit, o.screenshot, std::move(feed));
   }
 
   int frames = o.frames ? *o.frames

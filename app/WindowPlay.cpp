@@ -13,7 +13,8 @@ bool displayAvailable() {
   return (x && *x) || (wayland && *wayland);
 }
 
-int playInWindow(engine::Runtime& runtime, std::optional<int> frames, const std::filesystem::path& screenshot) {
+int playInWindow(engine::Runtime& runtime, std::optional<int> frames, const std::filesystem::path& screenshot,
+                 std::function<void(engine::Runtime&)> script) {
   std::string error;
   auto window = engine::Window::open(runtime, runtime.headlessApp().screenWidth(),
                                      runtime.headlessApp().screenHeight(), error);
@@ -21,6 +22,7 @@ int playInWindow(engine::Runtime& runtime, std::optional<int> frames, const std:
     std::cerr << "busgame: " << error << "\n";
     return 3;
   }
+  window->setScriptFeed(std::move(script));
   for (int n = 0; !frames || n < *frames; ++n) {
     bool last = frames && n + 1 == *frames;
     if (last && !screenshot.empty()) window->captureNextFrame(screenshot);

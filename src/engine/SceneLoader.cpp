@@ -1,6 +1,7 @@
 #include "engine/SceneLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <map>
@@ -165,7 +166,7 @@ class Builder : public LoadContext {
     }
   }
 
-  // Assets: {"textures": {NAME: {"width", "height"}}, "sprites": {NAME: {"texture"}},
+  // Assets: {"textures": {NAME: {"width", "height", "color"}}, "sprites": {NAME: {"texture"}},
   //          "materials": {NAME: {"colors", "floats", "textures", "offsets"}}, "clips": {NAME: {"length"}}}
   // Textures come first, so that sprites and materials can name them.
   void readAssets(const Json& a) {
@@ -220,8 +221,9 @@ class Builder : public LoadContext {
           error("unknown entry \"" + it.key() + "\"");
     };
     if (kind == "textures") {
-      only({"width", "height"});
+      only({"width", "height", "color"});
       auto t = Texture::make(name, static_cast<int>(number("width", 1)), static_cast<int>(number("height", 1)));
+      if (j.contains("color")) fill(*t, j["color"]);
       assets_[{Texture::kAssetKind, name}] = t;
     } else if (kind == "sprites") {
       only({"texture"});
@@ -267,6 +269,25 @@ class Builder : public LoadContext {
       });
       assets_[{Material::kAssetKind, name}] = m;
     }
+  }
+
+  /// A plain colour as the picture's pixels, so that a window shows the picture, not just its tint.
+  void fill(Texture& t, const Json& colour) {
+    constexpr std::size_t kMostTexels = 1024 * 1024;
+    Rgba c;
+    if (!FieldTraits<Rgba>::read(colour, c, *this)) {
+      error("\"color\" must be [r, g, b] or [r, g, b, a]");
+      return;
+    }
+    std::size_t texels = static_cast<std::size_t>(std::max(0, t.width)) * static_cast<std::size_t>(std::max(0, t.height));
+    if (texels > kMostTexels) {
+      error("a texture filled with a colour has at most " + std::to_string(kMostTexels) + " texels");
+      return;
+    }
+    auto byte = [](float v) { return static_cast<unsigned char>(std::lround(Clamp01(v) * 255)); };
+    const unsigned char rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    t.pixels.resize(texels * 4);
+    for (std::size_t i = 0; i < t.pixels.size(); ++i) t.pixels[i] = rgba[i % 4];
   }
 
   static std::string pathOf(const Transform& t) {

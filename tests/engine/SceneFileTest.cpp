@@ -3,6 +3,7 @@
 
 #include "platform/Reflect.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
 #include "support/TestScene.h"
 
 namespace bus {
@@ -137,6 +138,31 @@ TEST(SceneFile, ReadsAssetsAndRefusesUnknownOnes) {
   EXPECT_FALSE(t.runtime().loadSceneDocument(
       Json::parse(R"({"objects": [{"name": "A", "components": [{"MeshRenderer": {"materials": ["Nope"]}}]}]})"), "x"));
   EXPECT_TRUE(t.log().contains("unknown material \"Nope\""));
+}
+
+TEST(SceneFile, TexturesFilledWithAColourHavePixels) {
+  test::TestScene t;
+  t.load(Json::parse(R"({
+    "assets": {"textures": {"Red": {"width": 2, "height": 3, "color": [1, 0, 0.5]}},
+               "sprites": {"Face": {"texture": "Red"}}},
+    "objects": [{"name": "A", "components": [{"Image": {"sprite": "Face"}}]}]})"));
+  auto* image = t.scene().find("A")->getComponent<Image>();
+  ASSERT_TRUE(image && image->sprite && image->sprite->texture);
+  const std::vector<unsigned char>& px = image->sprite->texture->pixels;
+  ASSERT_EQ(px.size(), 2u * 3u * 4u);
+  for (std::size_t i = 0; i < px.size(); i += 4)
+    EXPECT_EQ((std::vector<unsigned char>{px[i], px[i + 1], px[i + 2], px[i + 3]}),
+              (std::vector<unsigned char>{255, 0, 128, 255}));
+
+  const char* refused[][2] = {
+      {R"({"assets": {"textures": {"T": {"width": 2, "height": 2, "color": "red"}}}, "objects": []})", "\"color\" must be"},
+      {R"({"assets": {"textures": {"T": {"width": 100000, "height": 100000, "color": [1, 1, 1]}}}, "objects": []})",
+       "at most"},
+  };
+  for (const auto& [doc, expected] : refused) {
+    EXPECT_FALSE(t.runtime().loadSceneDocument(Json::parse(doc), "bad.json")) << doc;
+    EXPECT_TRUE(t.log().contains(expected)) << doc;
+  }
 }
 
 TEST(SceneFile, UnreadableFilesAreRefused) {

@@ -3,7 +3,9 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include <functional>
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/widgets/Button.h"
@@ -21,9 +23,16 @@ namespace bus::engine {
 
 namespace {
 
-constexpr ImGuiWindowFlags kLayerFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
-                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+constexpr ImGuiWindowFlags kLayerFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+
+// The Debian font package's files; without them ImGui's own small font is used.
+constexpr const char* kTextFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kControlFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Text is drawn from the nearest baked size at or above its own, so that it is scaled down, never up.
+constexpr float kTextSizes[] = {16, 24, 36, 56};
+constexpr float kControlSize = 20;
 
 ImU32 toImGui(Rgba c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -31,7 +40,11 @@ void beginLayer(const char* name) {
   ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(io.DisplaySize);
+  // No padding: the window's clipping would otherwise cut a margin off widgets at the screen's edge.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
   ImGui::Begin(name, nullptr, kLayerFlags);
+  ImGui::PopStyleVar(2);
 }
 
 struct Box {
@@ -39,59 +52,226 @@ struct Box {
   ImVec2 size() const { return ImVec2(max.x - min.x, max.y - min.y); }
 };
 
+/// The widget's rectangle, pixels from the bottom-left corner.
+Rect rectOf(const GameObject& o) {
+  if (const auto* rt = o.getComponent<RectTransform>()) return rt->screenRect();
+  Vec3 p = o.transform().position();
+  return {p.x - 80, p.y - 15, 160, 30};
+}
+
 /// The widget's rectangle in ImGui's rows-from-the-top pixels.
 Box boxOf(const GameObject& o, float screenHeight) {
-  Rect r;
-  if (const auto* rt = o.getComponent<RectTransform>()) {
-    r = rt->screenRect();
-  } else {
-    Vec3 p = o.transform().position();
-    r = {p.x - 80, p.y - 15, 160, 30};
-  }
+  Rect r = rectOf(o);
   float top = screenHeight - (r.y + r.height);
   return {ImVec2(r.x, top), ImVec2(r.x + r.width, top + r.height)};
 }
 
-void drawObject(GameObject& o, float screenHeight) {
+/// Corners rounded in proportion, so that small swatches stay square-ish and panels look soft; a
+/// bar along the screen's edge keeps square corners there.
+float roundingOf(const Box& b) {
+  ImVec2 screen = ImGui::GetIO().DisplaySize;
+  if (b.min.x <= 0 || b.min.y <= 0 || b.max.x >= screen.x || b.max.y >= screen.y) return 0;
+  return std::min(12.0f, 0.2f * std::min(b.size().x, b.size().y));
+}
+
+template <class W>
+bool live(const GameObject& o) {
+  const W* w = o.getComponent<W>();
+  return w && w->isActiveAndEnabled();
+}
+
+bool hasControl(const GameObject& o) {
+  return live<Button>(o) || live<Toggle>(o) || live<EventTrigger>(o) || live<Slider>(o) ||
+         live<Dropdown>(o) || live<InputField>(o);
+}
+
+/// Pictures and controls take the pointer; text lets it through to what lies below.
+bool takesPointer(const GameObject& o) { return live<Image>(o) || live<RawImage>(o) || hasControl(o); }
+
+bool contains(const Rect& r, Vec2 p) {
+  return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+}
+
+/// The last object drawn under `point`, in drawing order (depth-first, parents before children).
+void topmostAt(const GameObject& o, Vec2 point, const GameObject*& hit) {
+  if (!o.activeInHierarchy()) return;
+  if (takesPointer(o) && contains(rectOf(o), point)) hit = &o;
+  for (const Transform* child : o.transform().children()) topmostAt(child->gameObject(), point, hit);
+}
+
+/// A picture's texture, or the plain colour when it has no pixels; `fill` shows its left part.
+void drawPicture(ImDrawList* dl, TextureCache& textures, const Box& b,
+                 const std::shared_ptr<Texture>& texture, Rect uv, Rgba tint, float fill) {
+  if (tint.a <= 0 || fill <= 0) return;
+  ImVec2 max(b.min.x + b.size().x * fill, b.max.y);
+  float rounding = roundingOf(b);
+  if (unsigned id = textures.textureOf(texture)) {
+    ImVec2 uv0(uv.x, uv.y), uv1(uv.x + uv.width * fill, uv.y + uv.height);
+    auto handle = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id));
+    dl->AddImageRounded(handle, b.min, max, uv0, uv1, toImGui(tint), rounding);
+  } else {
+    dl->AddRectFilled(b.min, max, toImGui(tint), rounding);
+  }
+}
+
+/// The sprite's rectangle as texture coordinates (sprite rectangles count rows from the bottom).
+Rect uvOf(const Sprite& s) {
+  const Texture* t = s.texture.get();
+  if (!t || t->width <= 0 || t->height <= 0 || s.rect.width <= 0 || s.rect.height <= 0) return {0, 0, 1, 1};
+  float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+  return {s.rect.x / w, 1 - (s.rect.y + s.rect.height) / h, s.rect.width / w, s.rect.height / h};
+}
+
+/// Each line centred in the box, words wrapped to its width, the block centred in its height.
+void drawText(ImDrawList* dl, ImFont* font, float size, const Box& b, Rgba colour, const std::string& text) {
+  const char* end = text.data() + text.size();
+  float width = std::max(1.0f, b.size().x);
+  float scale = size / font->FontSize;
+  std::vector<std::pair<const char*, const char*>> lines;
+  for (const char* s = text.data(); s < end;) {
+    const char* stop = font->CalcWordWrapPositionA(scale, s, end, width);
+    if (stop == s) stop = s + 1;  // a word wider than the box still moves on
+    const char* newline = std::find(s, stop, '\n');
+    if (newline < stop) stop = newline;
+    const char* e = stop;
+    while (e > s && (e[-1] == ' ' || e[-1] == '\n')) --e;
+    lines.emplace_back(s, e);
+    s = stop;
+    while (s < end && (*s == ' ' || *s == '\n')) {
+      if (*s++ == '\n') break;
+    }
+  }
+  float lineHeight = size * 1.15f;
+  float y = b.min.y + (b.size().y - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+  // Light text gets a soft shadow, to stay readable over the scene behind it.
+  bool shadow = colour.r * 0.3f + colour.g * 0.59f + colour.b * 0.11f > 0.6f;
+  ImU32 shade = toImGui({0, 0, 0, colour.a * 0.55f});
+  float offset = std::max(1.0f, size / 18);
+  for (auto [s, e] : lines) {
+    float w = font->CalcTextSizeA(size, FLT_MAX, 0, s, e).x;
+    ImVec2 at(b.min.x + (b.size().x - w) * 0.5f, y);
+    if (shadow) dl->AddText(font, size, ImVec2(at.x + offset, at.y + offset), shade, s, e);
+    dl->AddText(font, size, at, toImGui(colour), s, e);
+    y += lineHeight;
+  }
+}
+
+/// ImGui's controls filling the widget's rectangle, in light colours that match the panels.
+struct ControlStyle {
+  explicit ControlStyle(const Box& b) {
+    float pad = std::max(2.0f, (b.size().y - ImGui::GetFontSize()) * 0.5f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, pad));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, roundingOf(b));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.5f);
+    ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(150, 160, 180, 255));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(238, 240, 245, 255));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(255, 255, 255, 255));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(255, 255, 255, 255));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(30, 30, 40, 255));
+    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(255, 190, 40, 255));
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, IM_COL32(245, 245, 248, 255));
+    ImGui::PushStyleColor(ImGuiCol_Header, IM_COL32(255, 190, 40, 255));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, IM_COL32(255, 210, 100, 255));
+    ImGui::PushStyleColor(ImGuiCol_SliderGrab, IM_COL32(255, 170, 20, 255));
+    ImGui::PushStyleColor(ImGuiCol_SliderGrabActive, IM_COL32(255, 140, 0, 255));
+  }
+  ~ControlStyle() {
+    ImGui::PopStyleColor(11);
+    ImGui::PopStyleVar(3);
+  }
+  ControlStyle(const ControlStyle&) = delete;
+  ControlStyle& operator=(const ControlStyle&) = delete;
+};
+
+}  // namespace
+
+WidgetPainter::WidgetPainter() {
+  ImGuiIO& io = ImGui::GetIO();
+  std::error_code ec;
+  // ImGui asserts on a missing font file, so the files are looked for first.
+  if (!std::filesystem::exists(kTextFont, ec) || !std::filesystem::exists(kControlFont, ec)) return;
+  io.Fonts->AddFontDefault();
+  if (ImFont* control = io.Fonts->AddFontFromFileTTF(kControlFont, kControlSize)) io.FontDefault = control;
+  for (float size : kTextSizes)
+    if (ImFont* f = io.Fonts->AddFontFromFileTTF(kTextFont, size)) fonts_.push_back(f);
+}
+
+ImFont* WidgetPainter::fontFor(float size) const {
+  if (fonts_.empty()) return ImGui::GetFont();
+  for (ImFont* f : fonts_)
+    if (f->FontSize >= size) return f;
+  return fonts_.back();
+}
+
+const GameObject* WidgetPainter::receiverAt(Scene& scene, Vec2 point) {
+  const GameObject* hit = nullptr;
+  for (GameObject* root : scene.roots()) topmostAt(*root, point, hit);
+  for (const GameObject* o = hit; o;
+       o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+    if (hasControl(*o)) return o;
+  return nullptr;
+}
+
+void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
   if (!o.activeInHierarchy()) return;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   Box b = boxOf(o, screenHeight);
+  float rounding = roundingOf(b);
+  bool reachable = &o == receiver_;
+  // Under the pointer but beneath another widget: ImGui's own controls must not take the click.
+  bool covered = !reachable && contains(rectOf(o), pointer_);
   ImGui::PushID(&o);
   if (auto* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) {
-    ImVec2 max = b.max;
-    max.x = b.min.x + (b.max.x - b.min.x) * Clamp01(img->fillAmount);
-    dl->AddRectFilled(b.min, max, toImGui(img->color), 4);
+    const Sprite* s = img->sprite.get();
+    drawPicture(dl, textures_, b, s ? s->texture : nullptr, s ? uvOf(*s) : Rect{0, 0, 1, 1}, img->color,
+                Clamp01(img->fillAmount));
   }
   if (auto* raw = o.getComponent<RawImage>(); raw && raw->isActiveAndEnabled())
-    dl->AddRectFilled(b.min, b.max, toImGui(raw->color));
+    drawPicture(dl, textures_, b, raw->texture, {0, 0, 1, 1}, raw->color, 1);
   if (auto* button = o.getComponent<Button>(); button && button->isActiveAndEnabled()) {
-    ImGui::SetCursorScreenPos(b.min);
-    if (ImGui::InvisibleButton("button", b.size())) button->press();
-    if (!o.getComponent<Image>()) dl->AddRect(b.min, b.max, IM_COL32(230, 230, 230, 200), 4);
-    if (ImGui::IsItemHovered()) dl->AddRectFilled(b.min, b.max, IM_COL32(255, 255, 255, 40), 4);
+    if (!o.getComponent<Image>()) dl->AddRect(b.min, b.max, IM_COL32(230, 230, 230, 200), rounding, 0, 2);
+    if (!button->interactable) {
+      dl->AddRectFilled(b.min, b.max, IM_COL32(40, 40, 40, 120), rounding);
+    } else if (reachable) {
+      ImGui::SetCursorScreenPos(b.min);
+      if (ImGui::InvisibleButton("button", b.size())) button->press();
+      if (ImGui::IsItemActive())
+        dl->AddRectFilled(b.min, b.max, IM_COL32(0, 0, 0, 60), rounding);
+      else if (ImGui::IsItemHovered())
+        dl->AddRectFilled(b.min, b.max, IM_COL32(255, 255, 255, 45), rounding);
+    }
   }
-  if (auto* trigger = o.getComponent<EventTrigger>(); trigger && trigger->isActiveAndEnabled()) {
+  if (auto* trigger = o.getComponent<EventTrigger>(); trigger && trigger->isActiveAndEnabled() && reachable) {
     ImGui::SetCursorScreenPos(b.min);
     ImGui::InvisibleButton("pointer", b.size());
     if (ImGui::IsItemActivated()) trigger->down();
     if (ImGui::IsItemDeactivated()) trigger->up();
-    if (ImGui::IsItemActive()) dl->AddRectFilled(b.min, b.max, IM_COL32(255, 255, 255, 60), 4);
+    if (ImGui::IsItemActive()) dl->AddRectFilled(b.min, b.max, IM_COL32(255, 255, 255, 60), rounding);
   }
   if (auto* toggle = o.getComponent<Toggle>(); toggle && toggle->isActiveAndEnabled()) {
-    ImGui::SetCursorScreenPos(b.min);
-    if (ImGui::InvisibleButton("toggle", b.size())) toggle->press();
+    if (reachable) {
+      ImGui::SetCursorScreenPos(b.min);
+      if (ImGui::InvisibleButton("toggle", b.size())) toggle->press();
+    }
     float s = std::min(b.size().y, 24.0f);
     ImVec2 box0(b.min.x, b.min.y), box1(b.min.x + s, b.min.y + s);
     dl->AddRect(box0, box1, IM_COL32(240, 240, 240, 255), 3);
-    if (toggle->isOn) dl->AddRectFilled(ImVec2(box0.x + 4, box0.y + 4), ImVec2(box1.x - 4, box1.y - 4), IM_COL32(80, 200, 120, 255), 2);
+    if (toggle->isOn)
+      dl->AddRectFilled(ImVec2(box0.x + 4, box0.y + 4), ImVec2(box1.x - 4, box1.y - 4),
+                        IM_COL32(80, 200, 120, 255), 2);
   }
   if (auto* slider = o.getComponent<Slider>(); slider && slider->isActiveAndEnabled()) {
+    ControlStyle style(b);
+    ImGui::BeginDisabled(covered);
     ImGui::SetCursorScreenPos(b.min);
     ImGui::SetNextItemWidth(b.size().x);
     float v = slider->value;
     if (ImGui::SliderFloat("##slider", &v, slider->minValue, slider->maxValue)) slider->drag(v);
+    ImGui::EndDisabled();
   }
   if (auto* dd = o.getComponent<Dropdown>(); dd && dd->isActiveAndEnabled()) {
+    ControlStyle style(b);
+    ImGui::BeginDisabled(covered);
     ImGui::SetCursorScreenPos(b.min);
     ImGui::SetNextItemWidth(b.size().x);
     const char* current = dd->value >= 0 && dd->value < static_cast<int>(dd->options.size())
@@ -99,41 +279,50 @@ void drawObject(GameObject& o, float screenHeight) {
                               : "";
     if (ImGui::BeginCombo("##dropdown", current)) {
       for (int i = 0; i < static_cast<int>(dd->options.size()); ++i)
-        if (ImGui::Selectable(dd->options[static_cast<std::size_t>(i)].c_str(), i == dd->value)) dd->choose(i);
+        if (ImGui::Selectable(dd->options[static_cast<std::size_t>(i)].c_str(), i == dd->value))
+          dd->choose(i);
       ImGui::EndCombo();
     }
+    ImGui::EndDisabled();
   }
   if (auto* field = o.getComponent<InputField>(); field && field->isActiveAndEnabled()) {
-    static std::unordered_map<const InputField*, std::string> editing;
-    auto [it, fresh] = editing.try_emplace(field, field->text);
-    if (!ImGui::IsItemActive() && fresh) it->second = field->text;
+    ControlStyle style(b);
+    auto it = editing_.try_emplace(field, field->text).first;
+    seen_[field] = true;
     ImGui::SetCursorScreenPos(b.min);
     ImGui::SetNextItemWidth(b.size().x);
+    ImGui::BeginDisabled(covered);
     ImGui::InputText("##field", &it->second);
+    bool editing = ImGui::IsItemActive();
     if (ImGui::IsItemDeactivatedAfterEdit()) field->type(it->second);
-    if (!ImGui::IsItemActive()) it->second = field->text;
+    // Outside an edit the field shows what the game holds, which may have changed meanwhile.
+    if (!editing) it->second = field->text;
+    ImGui::EndDisabled();
   }
   if (auto* text = o.getComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
     float size = static_cast<float>(std::max(8, text->fontSize));
-    ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, b.size().x, text->text.c_str());
-    ImVec2 at(b.min.x + std::max(0.0f, (b.size().x - extent.x) * 0.5f), b.min.y + std::max(0.0f, (b.size().y - extent.y) * 0.5f));
-    dl->AddText(ImGui::GetFont(), size, at, toImGui(text->color), text->text.c_str(), nullptr, b.size().x);
+    drawText(dl, fontFor(size), size, b, text->color, text->text);
   }
   ImGui::PopID();
   for (Transform* child : o.transform().children()) drawObject(child->gameObject(), screenHeight);
 }
 
-}  // namespace
-
 void WidgetPainter::draw(Scene& scene, float screenHeight) {
+  ImVec2 mouse = ImGui::GetIO().MousePos;
+  pointer_ = ImGui::IsMousePosValid(&mouse) ? Vec2{mouse.x, screenHeight - mouse.y} : Vec2{-1e6f, -1e6f};
+  receiver_ = receiverAt(scene, pointer_);
+  seen_.clear();
   beginLayer("##widgets");
   for (GameObject* root : scene.roots()) drawObject(*root, screenHeight);
   ImGui::End();
+  std::erase_if(editing_, [this](const auto& e) { return !seen_.contains(e.first); });
+  textures_.dropUnused();
 }
 
 void WidgetPainter::label(Rect r, std::string_view text) {
   beginLayer("##overlay");
-  ImGui::GetWindowDrawList()->AddText(ImVec2(r.x, r.y), IM_COL32(255, 255, 255, 255), text.data(), text.data() + text.size());
+  ImGui::GetWindowDrawList()->AddText(ImVec2(r.x, r.y), IM_COL32(255, 255, 255, 255), text.data(),
+                                      text.data() + text.size());
   ImGui::End();
 }
 

@@ -2,18 +2,53 @@
 // Draws the widgets of the scene's canvases with Dear ImGui and turns the player's clicks, drags
 // and typing into the widgets' events; also the immediate-mode overlay.
 
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/window/TextureCache.h"
 #include "platform/Overlay.h"
 #include "platform/Scene.h"
+
+struct ImFont;
+
+namespace bus {
+class InputField;
+}
 
 namespace bus::engine {
 
 class WidgetPainter : public Overlay {
  public:
+  /// Needs a Dear ImGui context whose fonts are not built yet: it adds the widget fonts.
+  WidgetPainter();
+
   /// Draws every active widget; screen height in pixels turns bottom-up widget positions into rows.
   void draw(Scene& scene, float screenHeight);
 
   void label(Rect r, std::string_view text) override;
   bool button(Rect r, std::string_view text) override;
+
+  /// The object whose controls take the pointer at `point` (pixels from the bottom-left): the
+  /// picture or control drawn last under it, or that one's nearest parent with a control, as a
+  /// button takes the clicks on its own picture and label. Null when no control is there, so that
+  /// a panel drawn over buttons keeps the clicks from them.
+  static const GameObject* receiverAt(Scene& scene, Vec2 point);
+
+ private:
+  void drawObject(GameObject& o, float screenHeight);
+  ImFont* fontFor(float size) const;
+
+  TextureCache textures_;
+  /// Baked at a few sizes, smallest first; empty when no font file is found (ImGui's own is used).
+  std::vector<ImFont*> fonts_;
+  const GameObject* receiver_ = nullptr;
+  /// Pixels from the bottom-left; far off the screen when the pointer is outside the window.
+  Vec2 pointer_{-1e6f, -1e6f};
+  /// What the player is typing into each field, until they leave it.
+  std::unordered_map<const InputField*, std::string> editing_;
+  std::unordered_map<const InputField*, bool> seen_;
 };
 
 }  // namespace bus::engine

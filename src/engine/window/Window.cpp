@@ -87,7 +87,10 @@ std::unique_ptr<Window> Window::open(Runtime& runtime, int width, int height, st
   w->scene_ = std::make_unique<GlRenderer>();
   w->widgets_ = std::make_unique<WidgetPainter>();
   runtime.setOverlay(w->widgets_.get());
-  runtime.setInputFeed([raw = w.get()](Runtime& rt) { raw->feedInput(rt); });
+  runtime.setInputFeed([raw = w.get()](Runtime& rt) {
+    raw->feedInput(rt);
+    if (raw->scriptFeed_) raw->scriptFeed_(rt);
+  });
   runtime.headlessApp().setResolution(width, height, false);
   return w;
 }
@@ -100,6 +103,8 @@ Window::~Window() {
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
   }
+  // Both hold GL objects, so they go while the context is still there.
+  widgets_.reset();
   scene_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);

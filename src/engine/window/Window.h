@@ -3,6 +3,7 @@
 // widgets and the overlay. One Window drives one Runtime, a frame at a time.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ class Window {
   /// The next frame is also written to this PNG file; frame() then returns false if that fails.
   void captureNextFrame(std::filesystem::path file) { capture_ = std::move(file); }
   const std::string& captureError() const { return captureError_; }
+  /// Runs after the player's input each frame, such as a script's presses on widgets.
+  void setScriptFeed(std::function<void(Runtime&)> feed) { scriptFeed_ = std::move(feed); }
 
  private:
   explicit Window(Runtime& runtime);
@@ -43,6 +46,7 @@ class Window {
   bool closed_ = false;
   std::filesystem::path capture_;
   std::string captureError_;
+  std::function<void(Runtime&)> scriptFeed_;
   bool mouseTouch_ = false;
   float wheel_ = 0, mouseDx_ = 0, mouseDy_ = 0;
   float vertical_ = 0, horizontal_ = 0;

@@ -1,6 +1,8 @@
 #pragma once
-// RectTransform: the size and pivot of a widget. A widget's transform position is its pivot's place
-// on the screen, in pixels from the bottom-left corner.
+// RectTransform: the size and pivot of a widget. A widget's position is its pivot's place on the
+// screen, in pixels from the bottom-left corner: its transform relative to the object that carries
+// its Canvas (a screen canvas, wherever that object is in the world), or its world transform when
+// no Canvas is above it.
 
 #include "platform/Math.h"
 #include "platform/Overlay.h"
@@ -18,12 +20,7 @@ class RectTransform : public SceneComponent {
   Vec2 pivot{0.5f, 0.5f};
 
   /// The rectangle on the screen, pixels from the bottom-left corner.
-  Rect screenRect() const {
-    Vec3 p = transform().position();
-    Vec3 s = transform().lossyScale();
-    float w = sizeDelta.x * s.x, h = sizeDelta.y * s.y;
-    return {p.x - pivot.x * w, p.y - pivot.y * h, w, h};
-  }
+  Rect screenRect() const;
 
   static void describe(ClassBuilder<RectTransform>& c) {
     c.field("sizeDelta", &RectTransform::sizeDelta).field("pivot", &RectTransform::pivot);
