@@ -1,18 +1,8 @@
 #include "platform/Input.h"
 
-#include <array>
 
 namespace bus {
 
-namespace {
-constexpr std::array kKeyNames = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Escape", "Space", "Return",
-    "Backspace", "Tab", "LeftShift", "RightShift", "LeftControl", "RightControl", "UpArrow", "DownArrow",
-    "LeftArrow", "RightArrow",
-};
-static_assert(kKeyNames.size() == static_cast<std::size_t>(Key::RightArrow) + 1);
-}  // namespace
 
 std::string_view keyName(Key k) { return kKeyNames[static_cast<std::size_t>(k)]; }
 

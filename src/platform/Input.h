@@ -2,6 +2,7 @@
 // The input port: keys, named axes, mouse, touches and the accelerometer for the current frame.
 // Backends (window, headless script) write it before each frame; the game only reads it.
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +19,15 @@ enum class Key {
   Escape, Space, Return, Backspace, Tab, LeftShift, RightShift, LeftControl, RightControl,
   UpArrow, DownArrow, LeftArrow, RightArrow,
 };
+
+/// The names of the keys, in the order of Key, as scripts, logs and scene files write them.
+inline constexpr std::array kKeyNames = {
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
+    "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Escape", "Space", "Return",
+    "Backspace", "Tab", "LeftShift", "RightShift", "LeftControl", "RightControl", "UpArrow", "DownArrow",
+    "LeftArrow", "RightArrow",
+};
+static_assert(kKeyNames.size() == static_cast<std::size_t>(Key::RightArrow) + 1);
 
 /// The key's name as scripts and logs write it ("Escape", "H", "Space", "UpArrow", "1").
 std::string_view keyName(Key k);

@@ -19,6 +19,7 @@
 #include "platform/widgets/EventTrigger.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
+#include "platform/widgets/KeyShortcut.h"
 #include "platform/widgets/RawImage.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Slider.h"
@@ -39,6 +40,7 @@ void registerPlatform(Registry& r) {
   r.add<EventTrigger>("EventTrigger");
   r.add<Image>("Image");
   r.add<InputField>("InputField");
+  r.add<KeyShortcut>("KeyShortcut");
   r.add<RawImage>("RawImage");
   r.add<RectTransform>("RectTransform");
   r.add<Slider>("Slider");

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/SceneComponent.h"
@@ -194,6 +195,12 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E>
     const auto& names = EnumNames<E>::names;
     return i < names.size() ? Json(names[i]) : Json(static_cast<int>(i));
   }
+};
+
+template <>
+struct EnumNames<Key> {
+  static constexpr const char* type = "Key";
+  static constexpr const auto& names = kKeyNames;
 };
 
 /// Reads {"ref": "Path/To/Object"}, or null for none. A path that names nothing loads as empty.
