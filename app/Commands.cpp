@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameRegistry.h"
+#include "app/Tour.h"
 #include "app/WindowPlay.h"
 #include "engine/Runtime.h"
 #include "engine/headless/InputScript.h"
@@ -24,11 +25,15 @@ constexpr const char* kUsage = R"(usage:
   busgame [--scene NAME] [--frames N | --seconds S] [--save PATH] [--storage DIR] [--input FILE]
           [--log LEVEL]
       plays a scene: in a window when there is a display and no --frames, --seconds or --input,
-      otherwise headless, printing its log (default: the scene "Profile", headless for 10 seconds)
+      otherwise headless, printing its log (default: the scene "Profile", headless for 10 seconds);
+      with no arguments at all and no display, plays the tour
   busgame store list|clear [--save PATH]
   busgame store get KEY [--save PATH]
   busgame store set KEY int|float|string VALUE [--save PATH]
       reads and edits the save file
+  busgame tour [--save PATH]
+      plays a whole session headless through the player's buttons (scenes/inputs/tour.txt), on a
+      fresh save unless one is given, and prints what happened
   busgame components
       every component class that scene files can use, with its fields and operations
 
@@ -289,6 +294,9 @@ int runCommandLine(int argc, char** argv) {
   }
   if (!o.words.empty() && o.words[0] == "store") return storeCommand(o);
   if (!o.words.empty() && o.words[0] == "components") return componentsCommand();
+  if (!o.words.empty() && o.words[0] == "tour") return playTour(sceneFolder(o), o.save, o.logLevel);
+  // Started bare with no screen to show it on, the game plays its tour.
+  if (argc == 1 && !displayAvailable()) return playTour(sceneFolder(o), {}, LogLevel::Info);
   return runScene(o);
 }
 

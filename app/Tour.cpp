@@ -1,0 +1,114 @@
+#include "app/Tour.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "GameRegistry.h"
+#include "engine/Runtime.h"
+#include "engine/headless/InputScript.h"
+#include "engine/physics/BulletPhysics.h"
+#include "engine/store/SqliteStore.h"
+#include "platform/Reflect.h"
+#include "state/StoredKeys.h"
+
+namespace bus::app {
+
+namespace {
+
+constexpr const char* kFirstScene = "Profile";
+constexpr const char* kScript = "inputs/tour.txt";
+/// The tour runs this long past its last scripted event, so that the last press plays out.
+constexpr float kTailSeconds = 5.0f;
+
+std::string money(int rupiah) {
+  std::ostringstream s;
+  s << "Rp. " << rupiah;
+  return s.str();
+}
+
+void summarise(engine::Runtime& rt, const std::vector<std::string>& scenes, Vec3 start, bool drove) {
+  const KeyValueStore& s = rt.store();
+  int car = s.getInt(keys::CarID);
+  std::cout << "\ntour summary\n";
+  std::cout << "  scenes:  ";
+  for (std::size_t i = 0; i < scenes.size(); ++i) std::cout << (i ? " -> " : "") << scenes[i];
+  std::cout << "\n  player:  \"" << s.getString(keys::PlayerName) << "\", " << s.getInt(keys::PlayerAge)
+            << " years\n";
+  std::cout << "  buses:  ";
+  for (int v = 0; v < 10; ++v)
+    if (s.getInt(keys::compose(keys::Car, v)) == keys::kYes) std::cout << " " << v;
+  std::cout << " (driving bus " << car << ")\n";
+  std::cout << "  bus " << car << ": engine level " << s.getInt(keys::compose(keys::Engine, car)) << ", speed level "
+            << s.getInt(keys::compose(keys::Speed, car)) << ", brake level "
+            << s.getInt(keys::compose(keys::Brake, car)) << ", paint " << s.getInt(keys::compose(keys::CarColor, car))
+            << ", neon " << s.getInt(keys::compose(keys::NeonColor, car)) << "\n";
+  std::cout << "  money:   " << money(s.getInt(keys::Money)) << "\n";
+  if (GameObject* bus = rt.scene().findWithTag("Player"); bus && drove)
+    std::cout << "  drove:   " << static_cast<int>(Vec3::Distance(start, bus->transform().position()))
+              << " m from the spawn point\n";
+  std::cout << "  frames:  " << rt.time().frameCount << " (" << rt.time().unscaledTime << " s); "
+            << rt.log().count(LogLevel::Warning) << " warnings, " << rt.log().count(LogLevel::Error) << " errors\n";
+}
+
+}  // namespace
+
+int playTour(const std::filesystem::path& sceneFolder, const std::filesystem::path& save, LogLevel logLevel) {
+  std::filesystem::path file = save;
+  if (file.empty()) {
+    file = std::filesystem::temp_directory_path() / ("busgame-tour-" + std::to_string(getpid())) / "save.db";
+    std::filesystem::remove_all(file.parent_path());
+  }
+  auto opened = engine::SqliteStore::open(file);
+  for (const auto& note : opened.notes) std::cerr << "busgame: " << note << "\n";
+  if (!opened.store) {
+    std::cerr << "busgame: " << opened.error << "\n";
+    return 1;
+  }
+  Registry registry;
+  registerGame(registry);
+  engine::RuntimeOptions options;
+  options.sceneFolder = sceneFolder;
+  engine::Runtime runtime(registry, std::move(opened.store), options);
+  runtime.setPhysics(std::make_unique<engine::BulletPhysics>());
+  runtime.headlessApp().setStorageRoot(file.parent_path() / "device");
+
+  std::vector<std::string> scenes;
+  runtime.log().setSink([&](const LogEntry& e) {
+    if (e.message.starts_with("scene \"") && e.message.ends_with("\" loaded"))
+      scenes.push_back(e.message.substr(7, e.message.size() - 15));
+    if (e.level >= logLevel) std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
+  });
+
+  engine::InputScript script;
+  std::string error;
+  if (!engine::InputScript::load(sceneFolder / kScript, options.frameSeconds, script, error)) {
+    std::cerr << "busgame: " << error << "\n";
+    return 1;
+  }
+  runtime.setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
+  std::cout << "tour on " << file.string() << "\n";
+  if (!runtime.loadSceneNow(kFirstScene)) return 1;
+
+  int frames = script.lastFrame() + static_cast<int>(kTailSeconds / options.frameSeconds);
+  // Where the player's bus stood when the last scene started, to tell how far it went.
+  Vec3 start;
+  bool drove = false;
+  std::string scene;
+  for (int i = 0; i < frames && !runtime.headlessApp().quitRequested(); ++i) {
+    runtime.step();
+    if (runtime.activeSceneName() != scene) {
+      scene = runtime.activeSceneName();
+      drove = false;
+    }
+    GameObject* bus = runtime.scene().findWithTag("Player");
+    if (bus && !drove) start = bus->transform().position();
+    drove = bus != nullptr;
+  }
+  summarise(runtime, scenes, start, drove);
+  return runtime.log().count(LogLevel::Error) == 0 ? 0 : 1;
+}
+
+}  // namespace bus::app

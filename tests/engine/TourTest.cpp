@@ -1,0 +1,58 @@
+// The tour plays the game through its shipped scenes and buttons, the same way every time.
+#include <gtest/gtest.h>
+
+#include "engine/headless/InputScript.h"
+#include "engine/physics/BulletPhysics.h"
+#include "state/StoredKeys.h"
+#include "support/TestScene.h"
+
+namespace bus {
+namespace {
+
+std::vector<StoredEntry> playTour(Vec3& busAt) {
+  test::TestScene t;
+  t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+  engine::InputScript script;
+  std::string error;
+  EXPECT_TRUE(engine::InputScript::load(std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes/inputs/tour.txt",
+                                        1.0f / 60, script, error))
+      << error;
+  t.runtime().setInputFeed([&](engine::Runtime& rt) { script.apply(rt); });
+  EXPECT_TRUE(t.runtime().loadSceneNow("Profile"));
+  t.step(script.lastFrame() + 120);
+  for (const auto& e : t.log().entries()) {
+    EXPECT_NE(e.level, LogLevel::Error) << e.message;
+    EXPECT_NE(e.level, LogLevel::Warning) << e.message;
+  }
+  EXPECT_EQ(t.runtime().activeSceneName(), "Day_Scene");
+  GameObject* bus = t.scene().findWithTag("Player");
+  busAt = bus ? bus->transform().position() : Vec3{};
+  return t.store().entries();
+}
+
+TEST(Tour, PlaysProfileGarageAndDriveTheSameWayEveryTime) {
+  Vec3 a, b;
+  auto first = playTour(a);
+  auto second = playTour(b);
+  auto value = [&](const char* key) {
+    for (const auto& e : first)
+      if (e.key == key) return std::get<std::int32_t>(e.value);
+    return -1;
+  };
+  EXPECT_EQ(value("Car1"), keys::kYes) << "the second bus was bought";
+  EXPECT_EQ(value("CarID"), 1);
+  EXPECT_EQ(value("Engine1"), 1);
+  EXPECT_EQ(value("CarColor1"), 4);
+  EXPECT_EQ(value("NeonColor1"), 2);
+  EXPECT_EQ(value("1bonekaid"), 0);
+  EXPECT_GT(Vec3::Distance(a, {}), 500.0f) << "the bus drove off";
+  ASSERT_EQ(first.size(), second.size());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(first[i].key, second[i].key);
+    EXPECT_TRUE(first[i].value == second[i].value) << first[i].key;
+  }
+  EXPECT_EQ(a, b) << "and to the same spot";
+}
+
+}  // namespace
+}  // namespace bus
