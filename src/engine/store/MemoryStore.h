@@ -2,13 +2,11 @@
 // A KeyValueStore that lives only in memory, for tests. It keeps a copy of what was last committed so
 // that a test can simulate the process dying between commits.
 
-#include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/store/StoredValues.h"
 #include "platform/KeyValueStore.h"
 
 namespace bus::engine {
@@ -37,16 +35,10 @@ class MemoryStore final : public KeyValueStore {
   void discardUncommitted();
 
  private:
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-  };
-  using Map = std::unordered_map<std::string, StoredValue, KeyHash, std::equal_to<>>;
+  void changed(bool yes) { pending_ = pending_ || yes; }
 
-  void put(std::string_view key, StoredValue value);
-
-  Map values_;
-  Map committed_;
+  StoredValues values_;
+  StoredValues committed_;
   bool pending_ = false;
   int commitCount_ = 0;
 };

@@ -33,15 +33,6 @@ constexpr int kBusyTimeoutCommitMs = 100;
 // Files SQLite may keep next to the database; they belong to it and move with it.
 constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
-// Floats compare by bits so that -0 versus 0 counts as a change and a NaN as equal to itself.
-bool sameValue(const StoredValue& a, const StoredValue& b) {
-  if (a.index() != b.index()) return false;
-  if (const float* fa = std::get_if<float>(&a)) {
-    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
-  }
-  return a == b;
-}
-
 bool isDamage(int rc) {
   rc &= 0xff;
   return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
@@ -245,14 +236,14 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
     const std::int64_t number = sqlite3_column_int64(rows, 2);
     if (type == kTypeInt && storage == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
         number <= std::numeric_limits<std::int32_t>::max()) {
-      store->values_.emplace(std::move(key), static_cast<std::int32_t>(number));
+      store->values_.set(key, static_cast<std::int32_t>(number));
     } else if (type == kTypeFloat && storage == SQLITE_INTEGER && number >= 0 &&
                number <= std::numeric_limits<std::uint32_t>::max()) {
-      store->values_.emplace(std::move(key), std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+      store->values_.set(key, std::bit_cast<float>(static_cast<std::uint32_t>(number)));
     } else if (type == kTypeString && storage == SQLITE_TEXT) {
       const unsigned char* text = sqlite3_column_text(rows, 2);
-      store->values_.emplace(std::move(key),
-                             std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(rows, 2)));
+      store->values_.setString(
+          key, std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(rows, 2))));
     } else {
       if (skipped++ == 0) firstSkipped = key;
     }
@@ -354,85 +345,39 @@ SqliteStore::~SqliteStore() {
   commit();
 }
 
-int SqliteStore::getInt(std::string_view key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return 0;
-  const std::int32_t* v = std::get_if<std::int32_t>(&it->second);
-  return v ? *v : 0;
-}
-
-float SqliteStore::getFloat(std::string_view key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return 0.0f;
-  const float* v = std::get_if<float>(&it->second);
-  return v ? *v : 0.0f;
-}
-
-std::string SqliteStore::getString(std::string_view key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return {};
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : std::string();
-}
-
-bool SqliteStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+int SqliteStore::getInt(std::string_view key) const { return values_.getInt(key); }
+float SqliteStore::getFloat(std::string_view key) const { return values_.getFloat(key); }
+std::string SqliteStore::getString(std::string_view key) const { return values_.getString(key); }
+bool SqliteStore::hasKey(std::string_view key) const { return values_.has(key); }
 
 void SqliteStore::markDirty(std::string_view key) {
   if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 
-void SqliteStore::put(std::string_view key, StoredValue value) {
-  auto it = values_.find(key);
-  if (it == values_.end()) {
-    values_.emplace(std::string(key), std::move(value));
-  } else if (sameValue(it->second, value)) {
-    return;
-  } else {
-    it->second = std::move(value);
-  }
-  markDirty(key);
+void SqliteStore::setInt(std::string_view key, int value) {
+  if (values_.set(key, std::int32_t{value})) markDirty(key);
 }
 
-void SqliteStore::setInt(std::string_view key, int value) { put(key, std::int32_t{value}); }
-
-void SqliteStore::setFloat(std::string_view key, float value) { put(key, value); }
+void SqliteStore::setFloat(std::string_view key, float value) {
+  if (values_.set(key, value)) markDirty(key);
+}
 
 void SqliteStore::setString(std::string_view key, std::string_view value) {
-  // Compared before copying, so that rewriting an unchanged string allocates nothing.
-  auto it = values_.find(key);
-  if (it == values_.end()) {
-    values_.emplace(std::string(key), std::string(value));
-  } else if (std::string* s = std::get_if<std::string>(&it->second)) {
-    if (*s == value) return;
-    s->assign(value);
-  } else {
-    it->second = std::string(value);
-  }
-  markDirty(key);
+  if (values_.setString(key, value)) markDirty(key);
 }
 
 void SqliteStore::deleteKey(std::string_view key) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return;
-  markDirty(key);
-  values_.erase(it);
+  if (values_.erase(key)) markDirty(key);
 }
 
 void SqliteStore::deleteAll() {
   // With nothing cached, the pending deletes already empty the file.
-  if (values_.empty()) return;
-  values_.clear();
+  if (!values_.clear()) return;
   dirty_.clear();
   deleteAllPending_ = true;
 }
 
-std::vector<StoredEntry> SqliteStore::entries() const {
-  std::vector<StoredEntry> out;
-  out.reserve(values_.size());
-  for (const auto& [key, value] : values_) out.push_back({key, value});
-  std::sort(out.begin(), out.end(), [](const StoredEntry& a, const StoredEntry& b) { return a.key < b.key; });
-  return out;
-}
+std::vector<StoredEntry> SqliteStore::entries() const { return values_.sorted(); }
 
 void SqliteStore::commit() {
   if (!hasUncommittedWrites()) return;
@@ -446,22 +391,22 @@ void SqliteStore::commit() {
   int rc = run(begin_.get());
   if (rc == SQLITE_OK && deleteAllPending_) rc = run(eraseAll_.get());
   for (auto key = dirty_.begin(); rc == SQLITE_OK && key != dirty_.end(); ++key) {
-    auto it = values_.find(*key);
-    if (it == values_.end()) {
+    const StoredValue* value = values_.find(*key);
+    if (!value) {
       sqlite3_bind_text64(erase_.get(), 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8);
       rc = run(erase_.get());
       continue;
     }
     sqlite3_stmt* up = upsert_.get();
     sqlite3_bind_text64(up, 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (const std::int32_t* i = std::get_if<std::int32_t>(&it->second)) {
+    if (const std::int32_t* i = std::get_if<std::int32_t>(value)) {
       sqlite3_bind_int(up, 2, kTypeInt);
       sqlite3_bind_int64(up, 3, *i);
-    } else if (const float* f = std::get_if<float>(&it->second)) {
+    } else if (const float* f = std::get_if<float>(value)) {
       sqlite3_bind_int(up, 2, kTypeFloat);
       sqlite3_bind_int64(up, 3, std::bit_cast<std::uint32_t>(*f));
     } else {
-      const std::string& s = std::get<std::string>(it->second);
+      const std::string& s = std::get<std::string>(*value);
       sqlite3_bind_int(up, 2, kTypeString);
       sqlite3_bind_text64(up, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
     }

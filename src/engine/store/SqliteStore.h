@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/store/StoredValues.h"
 #include "platform/KeyValueStore.h"
 
 struct sqlite3;
@@ -86,14 +86,12 @@ class SqliteStore final : public KeyValueStore {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
-  using Map = std::unordered_map<std::string, StoredValue, KeyHash, std::equal_to<>>;
   using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
   struct Attempt;
 
   SqliteStore() = default;
   static Attempt attempt(const std::filesystem::path& file);
-  void put(std::string_view key, StoredValue value);
   void markDirty(std::string_view key);
 
   std::filesystem::path path_;
@@ -101,7 +99,7 @@ class SqliteStore final : public KeyValueStore {
   Db db_;
   Stmt begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
 
-  Map values_;
+  StoredValues values_;
   KeySet dirty_;
   bool deleteAllPending_ = false;
   std::string lastError_;
