@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameRegistry.h"
+#include "app/HudPrinter.h"
 #include "app/Tour.h"
 #include "app/WindowPlay.h"
 #include "engine/Runtime.h"
@@ -46,6 +47,7 @@ constexpr const char* kUsage = R"(usage:
   --log LEVEL    the lowest level printed: debug, info, warning or error (default: debug)
   --window       a window even with --frames or --seconds;  --headless: never a window
   --screenshot FILE   in a window, saves the last frame as a PNG file
+  --hud SECONDS  headless, prints the screen's texts that changed, at most every SECONDS
 )";
 
 struct Options {
@@ -59,6 +61,7 @@ struct Options {
   std::filesystem::path storage;
   std::filesystem::path screenshot;
   LogLevel logLevel = LogLevel::Debug;
+  std::optional<float> hud;
   bool window = false;
   bool headless = false;
 };
@@ -79,7 +82,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--save" || a == "--scenes" ||
-        a == "--input" || a == "--log" || a == "--storage" || a == "--screenshot") {
+        a == "--input" || a == "--log" || a == "--storage" || a == "--screenshot" || a == "--hud") {
       auto v = value(i);
       if (!v) return false;
       if (a == "--scene") o.scene = *v;
@@ -96,6 +99,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
           return false;
         }
         o.frames = n;
+      } else if (a == "--hud") {
+        float s = 0;
+        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
+        if (ec != std::errc() || p != v->data() + v->size() || !(s > 0)) {
+          error = "--hud takes a number of seconds";
+          return false;
+        }
+        o.hud = s;
       } else if (a == "--seconds") {
         float s = 0;
         auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
@@ -274,8 +285,13 @@ int runScene(const Options& o) {
   int frames = o.frames ? *o.frames
                : o.seconds ? static_cast<int>(*o.seconds / options.frameSeconds + 0.5f)
                            : 600;
+  std::optional<HudPrinter> hud;
+  if (o.hud) hud.emplace(*o.hud);
   int ran = 0;
-  for (; ran < frames && !runtime.headlessApp().quitRequested(); ++ran) runtime.step();
+  for (; ran < frames && !runtime.headlessApp().quitRequested(); ++ran) {
+    runtime.step();
+    if (hud) hud->frame(runtime.scene(), runtime.time().unscaledTime, runtime.time().frameCount);
+  }
   std::cout << "ran " << ran << " frames (" << runtime.time().unscaledTime << " s); scene \""
             << runtime.activeSceneName() << "\"; " << runtime.store().entries().size() << " stored keys"
             << (runtime.headlessApp().quitRequested() ? "; the game asked to quit" : "") << "\n";
