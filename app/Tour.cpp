@@ -55,12 +55,20 @@ void summarise(engine::Runtime& rt, const std::vector<std::string>& scenes, Vec3
 
 }  // namespace
 
+static int playTourOn(const std::filesystem::path& sceneFolder, const std::filesystem::path& file, LogLevel logLevel);
+
 int playTour(const std::filesystem::path& sceneFolder, const std::filesystem::path& save, LogLevel logLevel) {
-  std::filesystem::path file = save;
-  if (file.empty()) {
-    file = std::filesystem::temp_directory_path() / ("busgame-tour-" + std::to_string(getpid())) / "save.db";
-    std::filesystem::remove_all(file.parent_path());
-  }
+  if (!save.empty()) return playTourOn(sceneFolder, save, logLevel);
+  // A fresh save of its own, gone afterwards: the tour never touches the player's progress.
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("busgame-tour-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  int result = playTourOn(sceneFolder, folder / "save.db", logLevel);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return result;
+}
+
+static int playTourOn(const std::filesystem::path& sceneFolder, const std::filesystem::path& file, LogLevel logLevel) {
   auto opened = engine::SqliteStore::open(file);
   for (const auto& note : opened.notes) std::cerr << "busgame: " << note << "\n";
   if (!opened.store) {
@@ -89,7 +97,7 @@ int playTour(const std::filesystem::path& sceneFolder, const std::filesystem::pa
     return 1;
   }
   runtime.setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
-  std::cout << "tour on " << file.string() << "\n";
+  std::cout << "tour on the save file " << file.string() << "\n";
   if (!runtime.loadSceneNow(kFirstScene)) return 1;
 
   int frames = script.lastFrame() + static_cast<int>(kTailSeconds / options.frameSeconds);
