@@ -85,12 +85,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         a == "--input" || a == "--log" || a == "--storage" || a == "--screenshot" || a == "--hud") {
       auto v = value(i);
       if (!v) return false;
-      if (a == "--scene") o.scene = *v;
-      else if (a == "--save") o.save = *v;
-      else if (a == "--scenes") o.scenes = *v;
-      else if (a == "--input") o.input = *v;
-      else if (a == "--storage") o.storage = *v;
-      else if (a == "--screenshot") o.screenshot = *v;
+      if (a == "--scene")
+        o.scene = *v;
+      else if (a == "--save")
+        o.save = *v;
+      else if (a == "--scenes")
+        o.scenes = *v;
+      else if (a == "--input")
+        o.input = *v;
+      else if (a == "--storage")
+        o.storage = *v;
+      else if (a == "--screenshot")
+        o.screenshot = *v;
       else if (a == "--frames") {
         int n = 0;
         auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
@@ -116,8 +122,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
         o.seconds = s;
       } else if (a == "--log") {
-        static const std::pair<const char*, LogLevel> levels[] = {
-            {"debug", LogLevel::Debug}, {"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}};
+        static const std::pair<const char*, LogLevel> levels[] = {{"debug", LogLevel::Debug},
+                                                                  {"info", LogLevel::Info},
+                                                                  {"warning", LogLevel::Warning},
+                                                                  {"error", LogLevel::Error}};
         bool found = false;
         for (auto [name, level] : levels)
           if (*v == name) o.logLevel = level, found = true;
@@ -147,7 +155,9 @@ std::filesystem::path sceneFolder(const Options& o) {
   return std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
 }
 
-std::filesystem::path savePath(const Options& o) { return o.save.empty() ? engine::defaultSavePath() : o.save; }
+std::filesystem::path savePath(const Options& o) {
+  return o.save.empty() ? engine::defaultSavePath() : o.save;
+}
 
 /// The device's files sit beside the save file unless told otherwise.
 std::filesystem::path storageRoot(const Options& o) {
@@ -213,7 +223,8 @@ int storeCommand(const Options& o) {
     if (type == "int") {
       int v = 0;
       auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-      if (ec != std::errc() || p != text.data() + text.size()) return fail("\"" + text + "\" is not a 32-bit int");
+      if (ec != std::errc() || p != text.data() + text.size())
+        return fail("\"" + text + "\" is not a 32-bit int");
       store->setInt(key, v);
     } else if (type == "float") {
       float v = 0;
@@ -275,14 +286,16 @@ int runScene(const Options& o) {
   bool bounded = o.frames || o.seconds || !o.input.empty();
   if (!o.headless && (o.window || (!bounded && displayAvailable()))) {
     std::optional<int> limit;
-    if (o.frames) limit = *o.frames;
-    else if (o.seconds) limit = static_cast<int>(*o.seconds / options.frameSeconds + 0.5f);
+    if (o.frames)
+      limit = *o.frames;
+    else if (o.seconds)
+      limit = static_cast<int>(*o.seconds / options.frameSeconds + 0.5f);
     std::function<void(engine::Runtime&)> feed;
     if (!o.input.empty()) feed = [&script](engine::Runtime& rt) { script.apply(rt); };
     return playInWindow(runtime, limit, o.screenshot, std::move(feed));
   }
 
-  int frames = o.frames ? *o.frames
+  int frames = o.frames    ? *o.frames
                : o.seconds ? static_cast<int>(*o.seconds / options.frameSeconds + 0.5f)
                            : 600;
   std::optional<HudPrinter> hud;

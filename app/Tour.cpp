@@ -41,26 +41,30 @@ void summarise(engine::Runtime& rt, const std::vector<std::string>& scenes, Vec3
   for (int v = 0; v < 10; ++v)
     if (s.getInt(keys::compose(keys::Car, v)) == keys::kYes) std::cout << " " << v;
   std::cout << " (driving bus " << car << ")\n";
-  std::cout << "  bus " << car << ": engine level " << s.getInt(keys::compose(keys::Engine, car)) << ", speed level "
-            << s.getInt(keys::compose(keys::Speed, car)) << ", brake level "
-            << s.getInt(keys::compose(keys::Brake, car)) << ", paint " << s.getInt(keys::compose(keys::CarColor, car))
-            << ", neon " << s.getInt(keys::compose(keys::NeonColor, car)) << "\n";
+  std::cout << "  bus " << car << ": engine level " << s.getInt(keys::compose(keys::Engine, car))
+            << ", speed level " << s.getInt(keys::compose(keys::Speed, car)) << ", brake level "
+            << s.getInt(keys::compose(keys::Brake, car)) << ", paint "
+            << s.getInt(keys::compose(keys::CarColor, car)) << ", neon "
+            << s.getInt(keys::compose(keys::NeonColor, car)) << "\n";
   std::cout << "  money:   " << money(s.getInt(keys::Money)) << "\n";
   if (GameObject* bus = rt.scene().findWithTag("Player"); bus && drove)
     std::cout << "  drove:   " << static_cast<int>(Vec3::Distance(start, bus->transform().position()))
               << " m from the spawn point\n";
   std::cout << "  frames:  " << rt.time().frameCount << " (" << rt.time().unscaledTime << " s); "
-            << rt.log().count(LogLevel::Warning) << " warnings, " << rt.log().count(LogLevel::Error) << " errors\n";
+            << rt.log().count(LogLevel::Warning) << " warnings, " << rt.log().count(LogLevel::Error)
+            << " errors\n";
 }
 
 }  // namespace
 
-static int playTourOn(const std::filesystem::path& sceneFolder, const std::filesystem::path& file, LogLevel logLevel);
+static int playTourOn(const std::filesystem::path& sceneFolder, const std::filesystem::path& file,
+                      LogLevel logLevel);
 
 int playTour(const std::filesystem::path& sceneFolder, const std::filesystem::path& save, LogLevel logLevel) {
   if (!save.empty()) return playTourOn(sceneFolder, save, logLevel);
   // A fresh save of its own, gone afterwards: the tour never touches the player's progress.
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("busgame-tour-" + std::to_string(getpid()));
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("busgame-tour-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   int result = playTourOn(sceneFolder, folder / "save.db", logLevel);
   std::error_code ec;
@@ -68,7 +72,8 @@ int playTour(const std::filesystem::path& sceneFolder, const std::filesystem::pa
   return result;
 }
 
-static int playTourOn(const std::filesystem::path& sceneFolder, const std::filesystem::path& file, LogLevel logLevel) {
+static int playTourOn(const std::filesystem::path& sceneFolder, const std::filesystem::path& file,
+                      LogLevel logLevel) {
   auto opened = engine::SqliteStore::open(file);
   for (const auto& note : opened.notes) std::cerr << "busgame: " << note << "\n";
   if (!opened.store) {
@@ -87,7 +92,8 @@ static int playTourOn(const std::filesystem::path& sceneFolder, const std::files
   runtime.log().setSink([&](const LogEntry& e) {
     if (e.message.starts_with("scene \"") && e.message.ends_with("\" loaded"))
       scenes.push_back(e.message.substr(7, e.message.size() - 15));
-    if (e.level >= logLevel) std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
+    if (e.level >= logLevel)
+      std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
   });
 
   engine::InputScript script;

@@ -26,12 +26,14 @@ struct World {
 
 void BM_FrameWithTrivialComponents(benchmark::State& state) {
   World w;
-  for (int i = 0; i < state.range(0); ++i) w.scene().createObject("o" + std::to_string(i)).addComponent<Trivial>();
+  for (int i = 0; i < state.range(0); ++i)
+    w.scene().createObject("o" + std::to_string(i)).addComponent<Trivial>();
   w.runtime->step();
   for (auto _ : state) w.runtime->step();
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithTrivialComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

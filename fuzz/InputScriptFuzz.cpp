@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   bus::engine::InputScript script;
   std::string error;
-  bus::engine::InputScript::parse(std::string_view(reinterpret_cast<const char*>(data), size), 1.0f / 60, script,
-                                  error);
+  bus::engine::InputScript::parse(std::string_view(reinterpret_cast<const char*>(data), size), 1.0f / 60,
+                                  script, error);
   return 0;
 }

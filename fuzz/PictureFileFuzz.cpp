@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bus::engine::HeadlessApp app;
   app.setStorageRoot(root);
   auto request = app.requestTexture("file:///mnt/sdcard/Pictures/p.png");
-  if (request->error.empty() &&
-      request->pixels.size() != static_cast<std::size_t>(request->width) * static_cast<std::size_t>(request->height) * 4)
+  if (request->error.empty() && request->pixels.size() != static_cast<std::size_t>(request->width) *
+                                                              static_cast<std::size_t>(request->height) * 4)
     __builtin_trap();
   return 0;
 }

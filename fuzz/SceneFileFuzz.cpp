@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bus::registerGame(r);
     return r;
   }();
-  bus::Json doc = bus::Json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
+  bus::Json doc =
+      bus::Json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
   if (doc.is_discarded()) return 0;
   bus::engine::Runtime runtime(registry, std::make_unique<bus::engine::MemoryStore>());
   if (runtime.loadSceneDocument(doc, "fuzz")) runtime.run(3);

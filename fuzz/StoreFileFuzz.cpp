@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::filesystem::path file = folder / "save.db";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   auto opened = bus::engine::SqliteStore::open(file);
   if (opened.store) {
     for (const auto& e : opened.store->entries()) opened.store->getString(e.key);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <unordered_map>
 
 #include "platform/assets/AudioClip.h"
@@ -42,7 +42,9 @@ class Builder : public LoadContext {
   }
 
   void error(std::string message) override { result_.errors.push_back(file_ + ": " + at_ + ": " + message); }
-  void warning(std::string message) override { result_.warnings.push_back(file_ + ": " + at_ + ": " + message); }
+  void warning(std::string message) override {
+    result_.warnings.push_back(file_ + ": " + at_ + ": " + message);
+  }
 
   void run(const Json& doc) {
     if (!doc.is_object()) {
@@ -101,25 +103,36 @@ class Builder : public LoadContext {
       at_ = path;
       float f[3];
       if (k == "name" || k == "components" || k == "children") continue;
-      if (k == "tag" && v.is_string()) o.setTag(v.get<std::string>());
-      else if (k == "layer" && v.is_number_integer()) o.setLayer(v.get<int>());
-      else if (k == "active" && v.is_boolean()) o.setActive(v.get<bool>());
-      else if (k == "position" && readFloats(v, f)) o.transform().setLocalPosition({f[0], f[1], f[2]});
-      else if (k == "rotation" && readFloats(v, f)) o.transform().setLocalRotation(Quat::Euler(f[0], f[1], f[2]));
-      else if (k == "scale" && readFloats(v, f)) o.transform().setLocalScale({f[0], f[1], f[2]});
-      else if (k == "tag" || k == "layer" || k == "active" || k == "position" || k == "rotation" || k == "scale")
+      if (k == "tag" && v.is_string())
+        o.setTag(v.get<std::string>());
+      else if (k == "layer" && v.is_number_integer())
+        o.setLayer(v.get<int>());
+      else if (k == "active" && v.is_boolean())
+        o.setActive(v.get<bool>());
+      else if (k == "position" && readFloats(v, f))
+        o.transform().setLocalPosition({f[0], f[1], f[2]});
+      else if (k == "rotation" && readFloats(v, f))
+        o.transform().setLocalRotation(Quat::Euler(f[0], f[1], f[2]));
+      else if (k == "scale" && readFloats(v, f))
+        o.transform().setLocalScale({f[0], f[1], f[2]});
+      else if (k == "tag" || k == "layer" || k == "active" || k == "position" || k == "rotation" ||
+               k == "scale")
         error("malformed \"" + k + "\": " + v.dump());
-      else error("unknown entry \"" + k + "\"");
+      else
+        error("unknown entry \"" + k + "\"");
     }
     if (j.contains("components")) {
       const Json& comps = j["components"];
-      if (!comps.is_array()) error("\"components\" must be a list");
+      if (!comps.is_array())
+        error("\"components\" must be a list");
       else
-        for (std::size_t i = 0; i < comps.size(); ++i) addComponent(o, comps[i], path + " > components[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < comps.size(); ++i)
+          addComponent(o, comps[i], path + " > components[" + std::to_string(i) + "]");
     }
     if (j.contains("children")) {
       const Json& kids = j["children"];
-      if (!kids.is_array()) error("\"children\" must be a list");
+      if (!kids.is_array())
+        error("\"children\" must be a list");
       else
         for (std::size_t i = 0; i < kids.size(); ++i)
           createObject(kids[i], &o.transform(), asTemplate, path + " > children[" + std::to_string(i) + "]");
@@ -222,13 +235,15 @@ class Builder : public LoadContext {
     };
     if (kind == "textures") {
       only({"width", "height", "color"});
-      auto t = Texture::make(name, static_cast<int>(number("width", 1)), static_cast<int>(number("height", 1)));
+      auto t =
+          Texture::make(name, static_cast<int>(number("width", 1)), static_cast<int>(number("height", 1)));
       if (j.contains("color")) fill(*t, j["color"]);
       assets_[{Texture::kAssetKind, name}] = t;
     } else if (kind == "sprites") {
       only({"texture"});
-      auto tex = j.contains("texture") ? std::static_pointer_cast<Texture>(named(j["texture"], Texture::kAssetKind))
-                                       : nullptr;
+      auto tex = j.contains("texture")
+                     ? std::static_pointer_cast<Texture>(named(j["texture"], Texture::kAssetKind))
+                     : nullptr;
       auto s = Sprite::covering(tex);
       s->name = name;
       assets_[{Sprite::kAssetKind, name}] = s;
@@ -252,20 +267,26 @@ class Builder : public LoadContext {
       };
       each("colors", [&](const std::string& prop, const Json& v) {
         Rgba c;
-        if (FieldTraits<Rgba>::read(v, c, *this)) m->setColor(prop, c);
-        else error("colour \"" + prop + "\" must be [r, g, b] or [r, g, b, a]");
+        if (FieldTraits<Rgba>::read(v, c, *this))
+          m->setColor(prop, c);
+        else
+          error("colour \"" + prop + "\" must be [r, g, b] or [r, g, b, a]");
       });
       each("floats", [&](const std::string& prop, const Json& v) {
-        if (v.is_number()) m->setFloat(prop, v.get<float>());
-        else error("float \"" + prop + "\" must be a number");
+        if (v.is_number())
+          m->setFloat(prop, v.get<float>());
+        else
+          error("float \"" + prop + "\" must be a number");
       });
       each("textures", [&](const std::string& prop, const Json& v) {
         m->setTexture(prop, std::static_pointer_cast<Texture>(named(v, Texture::kAssetKind)));
       });
       each("offsets", [&](const std::string& prop, const Json& v) {
         Vec2 o;
-        if (FieldTraits<Vec2>::read(v, o, *this)) m->setTextureOffset(prop, o);
-        else error("offset \"" + prop + "\" must be [x, y]");
+        if (FieldTraits<Vec2>::read(v, o, *this))
+          m->setTextureOffset(prop, o);
+        else
+          error("offset \"" + prop + "\" must be [x, y]");
       });
       assets_[{Material::kAssetKind, name}] = m;
     }
@@ -279,7 +300,8 @@ class Builder : public LoadContext {
       error("\"color\" must be [r, g, b] or [r, g, b, a]");
       return;
     }
-    std::size_t texels = static_cast<std::size_t>(std::max(0, t.width)) * static_cast<std::size_t>(std::max(0, t.height));
+    std::size_t texels =
+        static_cast<std::size_t>(std::max(0, t.width)) * static_cast<std::size_t>(std::max(0, t.height));
     if (texels > kMostTexels) {
       error("a texture filled with a colour has at most " + std::to_string(kMostTexels) + " texels");
       return;

@@ -36,8 +36,10 @@ void GameObject::refreshActive(bool parentActive) {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     SceneComponent& c = *components_[i];
     if (c.destroyed()) continue;
-    if (now) scene_->componentActivated(c);
-    else scene_->componentDeactivated(c);
+    if (now)
+      scene_->componentActivated(c);
+    else
+      scene_->componentDeactivated(c);
   }
   auto children = transform_.children();  // a hook may re-parent
   for (Transform* child : children) child->gameObject().refreshActive(activeInHierarchy_);

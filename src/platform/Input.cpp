@@ -1,8 +1,6 @@
 #include "platform/Input.h"
 
-
 namespace bus {
-
 
 std::string_view keyName(Key k) { return kKeyNames[static_cast<std::size_t>(k)]; }
 
@@ -38,8 +36,10 @@ void Input::setKey(Key k, bool down) {
 
 void Input::setAxis(std::string_view name, float value) {
   auto it = axes_.find(name);
-  if (it == axes_.end()) axes_.emplace(std::string(name), value);
-  else it->second = value;
+  if (it == axes_.end())
+    axes_.emplace(std::string(name), value);
+  else
+    it->second = value;
 }
 
 void Input::setMouseButton(int button, bool down) {

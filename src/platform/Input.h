@@ -13,20 +13,24 @@
 
 namespace bus {
 
+// clang-format off
 enum class Key {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
   Escape, Space, Return, Backspace, Tab, LeftShift, RightShift, LeftControl, RightControl,
   UpArrow, DownArrow, LeftArrow, RightArrow,
 };
+// clang-format on
 
 /// The names of the keys, in the order of Key, as scripts, logs and scene files write them.
+// clang-format off
 inline constexpr std::array kKeyNames = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
     "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Escape", "Space", "Return",
     "Backspace", "Tab", "LeftShift", "RightShift", "LeftControl", "RightControl", "UpArrow", "DownArrow",
     "LeftArrow", "RightArrow",
 };
+// clang-format on
 static_assert(kKeyNames.size() == static_cast<std::size_t>(Key::RightArrow) + 1);
 
 /// The key's name as scripts and logs write it ("Escape", "H", "Space", "UpArrow", "1").

@@ -21,9 +21,7 @@ inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 /// Where v lies between a and b, clamped to 0 … 1; 0 when a equals b.
-inline float InverseLerp(float a, float b, float v) {
-  return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
-}
+inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
 /// v wrapped into [0, length).
 inline float Repeat(float v, float length) {
   return Clamp(v - std::floor(v / length) * length, 0.0f, length);

@@ -29,8 +29,8 @@ class Ref {
   }
   Ref(T& target) : Ref(&target) {}
   template <class U>
-    requires std::convertible_to<U*, T*>
-  Ref(const Ref<U>& other) : ptr_(other.get()), alive_(other.ptr_ ? other.alive_ : std::weak_ptr<const void>{}) {}
+  requires std::convertible_to<U*, T*> Ref(const Ref<U>& other)
+      : ptr_(other.get()), alive_(other.ptr_ ? other.alive_ : std::weak_ptr<const void>{}) {}
 
   /// The target, or null once it is gone.
   T* get() const { return alive_.expired() ? nullptr : ptr_; }

@@ -23,7 +23,8 @@ bool readObjectRef(const Json& j, GameObject*& out, LoadContext& ctx) {
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "ref") return false;
   out = ctx.object(j["ref"].get<std::string>());
-  if (!out) ctx.warning("reference to \"" + j["ref"].get<std::string>() + "\", which the scene does not have");
+  if (!out)
+    ctx.warning("reference to \"" + j["ref"].get<std::string>() + "\", which the scene does not have");
   return true;
 }
 
@@ -61,15 +62,20 @@ GameObject* OpArgTraits<GameObject*>::from(const OpArg& a) {
 }
 
 bool readOpArg(std::string_view type, const Json& j, OpArg& out, LoadContext& ctx) {
-  if (type == "bool" && j.is_boolean()) out = j.get<bool>();
-  else if (type == "int" && j.is_number_integer()) out = j.get<int>();
-  else if (type == "float" && j.is_number()) out = j.get<float>();
-  else if (type == "string" && j.is_string()) out = j.get<std::string>();
+  if (type == "bool" && j.is_boolean())
+    out = j.get<bool>();
+  else if (type == "int" && j.is_number_integer())
+    out = j.get<int>();
+  else if (type == "float" && j.is_number())
+    out = j.get<float>();
+  else if (type == "string" && j.is_string())
+    out = j.get<std::string>();
   else if (type == "object") {
     GameObject* o = nullptr;
     if (!readObjectRef(j, o, ctx)) return false;
     out = Ref<GameObject>(o);
-  } else return false;
+  } else
+    return false;
   return true;
 }
 
@@ -185,8 +191,8 @@ bool FieldTraits<Binding>::read(const Json& j, Binding& v, LoadContext& ctx) {
     for (std::size_t i = 0; i < types.size(); ++i) {
       OpArg a;
       if (!readOpArg(types[i], given[i], a, ctx)) {
-        ctx.error("argument " + std::to_string(i + 1) + " of \"" + component + "." + operation + "\" is not a " +
-                  types[i]);
+        ctx.error("argument " + std::to_string(i + 1) + " of \"" + component + "." + operation +
+                  "\" is not a " + types[i]);
         return false;
       }
       b.args.push_back(std::move(a));

@@ -212,9 +212,12 @@ std::string className(const std::type_info& type);
 template <class T>
 struct RefTypeName {
   static std::string get() {
-    if constexpr (std::is_same_v<T, GameObject>) return "object";
-    else if constexpr (std::is_same_v<T, Transform>) return "transform";
-    else return className(typeid(T));
+    if constexpr (std::is_same_v<T, GameObject>)
+      return "object";
+    else if constexpr (std::is_same_v<T, Transform>)
+      return "transform";
+    else
+      return className(typeid(T));
   }
 };
 
@@ -228,8 +231,10 @@ struct FieldTraits<Ref<T>> {
       v = nullptr;
       return true;
     }
-    if constexpr (std::is_same_v<T, GameObject>) v = o;
-    else if constexpr (std::is_same_v<T, Transform>) v = &o->transform();
+    if constexpr (std::is_same_v<T, GameObject>)
+      v = o;
+    else if constexpr (std::is_same_v<T, Transform>)
+      v = &o->transform();
     else {
       T* c = o->getComponent<T>();
       if (!c) ctx.warning("object \"" + o->name() + "\" has no " + RefTypeName<T>::get());
@@ -355,31 +360,30 @@ class ClassBuilder {
 
   /// A configured field; `member` may belong to a base class of T.
   template <class F, class B>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& field(std::string name, F B::*member) {
+  requires std::is_base_of_v<B, T> ClassBuilder& field(std::string name, F B::*member) {
     using FT = FieldTraits<F>;
-    info_.fields.push_back(FieldInfo{
-        std::move(name), FT::name(), FT::show(defaults_.*member),
-        [member](SceneComponent& c, const Json& j, LoadContext& ctx) {
-          return FT::read(j, static_cast<T&>(c).*member, ctx);
-        },
-        [member](SceneComponent& dst, const SceneComponent& src, const RefRemap& remap) {
-          FT::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
-        }});
+    info_.fields.push_back(
+        FieldInfo{std::move(name), FT::name(), FT::show(defaults_.*member),
+                  [member](SceneComponent& c, const Json& j, LoadContext& ctx) {
+                    return FT::read(j, static_cast<T&>(c).*member, ctx);
+                  },
+                  [member](SceneComponent& dst, const SceneComponent& src, const RefRemap& remap) {
+                    FT::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
+                  }});
     return *this;
   }
 
   /// A public operation; `fn` may belong to a base class of T.
   template <class R, class B, class... A>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& op(std::string name, R (B::*fn)(A...)) {
-    info_.operations.push_back(OperationInfo{
-        std::move(name), {OpArgTraits<std::decay_t<A>>::name...},
-        [fn](SceneComponent& c, std::span<const OpArg> args) {
-          if (args.size() != sizeof...(A)) return false;
-          callWith(static_cast<T&>(c), fn, args, std::index_sequence_for<A...>{});
-          return true;
-        }});
+  requires std::is_base_of_v<B, T> ClassBuilder& op(std::string name, R (B::*fn)(A...)) {
+    info_.operations.push_back(OperationInfo{std::move(name),
+                                             {OpArgTraits<std::decay_t<A>>::name...},
+                                             [fn](SceneComponent& c, std::span<const OpArg> args) {
+                                               if (args.size() != sizeof...(A)) return false;
+                                               callWith(static_cast<T&>(c), fn, args,
+                                                        std::index_sequence_for<A...>{});
+                                               return true;
+                                             }});
     return *this;
   }
 

@@ -69,7 +69,8 @@ void RoutineScheduler::stopAll(const SceneComponent& owner) {
 
 void RoutineScheduler::invokeAfter(SceneComponent& owner, std::string name, float seconds,
                                    std::function<void()> fn, double now) {
-  delayed_.push_back(std::make_unique<Delayed>(Delayed{&owner, std::move(name), now + seconds, std::move(fn)}));
+  delayed_.push_back(
+      std::make_unique<Delayed>(Delayed{&owner, std::move(name), now + seconds, std::move(fn)}));
 }
 
 void RoutineScheduler::cancelInvoke(const SceneComponent& owner, std::string_view name) {

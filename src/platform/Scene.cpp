@@ -189,7 +189,8 @@ GameObject& Scene::copyTree(const GameObject& src, Transform* parent,
   for (const auto& sc : src.components_) {
     if (sc->destroyed()) continue;
     if (!sc->class_) {
-      services_->log().warning("instantiate: \"" + src.name_ + "\" has a component of an unregistered class; not copied");
+      services_->log().warning("instantiate: \"" + src.name_ +
+                               "\" has a component of an unregistered class; not copied");
       continue;
     }
     SceneComponent& dc = o.addComponent(*sc->class_);
@@ -197,7 +198,8 @@ GameObject& Scene::copyTree(const GameObject& src, Transform* parent,
     map[sc.get()] = &dc;
     pairs.emplace_back(&dc, sc.get());
   }
-  for (const Transform* child : src.transform_.children_) copyTree(child->gameObject(), &o.transform_, map, pairs);
+  for (const Transform* child : src.transform_.children_)
+    copyTree(child->gameObject(), &o.transform_, map, pairs);
   return o;
 }
 
@@ -309,8 +311,9 @@ void Scene::clearForLoad() {
     GameObject* o = objects_[i].get();
     if (o && !o->destroyed() && !o->transform().parent() && !o->persistent_) destroyObjectNow(*o);
   }
-  pendingBegin_.erase(std::remove_if(pendingBegin_.begin(), pendingBegin_.end(), [](const auto& r) { return !r; }),
-                      pendingBegin_.end());
+  pendingBegin_.erase(
+      std::remove_if(pendingBegin_.begin(), pendingBegin_.end(), [](const auto& r) { return !r; }),
+      pendingBegin_.end());
   deferred_.clear();
   destroyedCount_ = std::max<std::size_t>(destroyedCount_, 1);
   flushDestroyed();

@@ -61,7 +61,8 @@ class Scene {
   /// A deep copy with every registered field copied and references inside the copy pointed at the
   /// copy. The copy's components get onCreate before this returns and onBegin before their first frame.
   GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
-  GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
 
   /// Destroys at the end of the frame (or after `delaySeconds` of scaled time).
   void destroy(GameObject& object, float delaySeconds = 0);
@@ -143,8 +144,8 @@ class Scene {
   void destroyObjectNow(GameObject& o);
   void destroyComponentNow(SceneComponent& c);
   GameObject& copyOf(const GameObject& original, Transform* parent, const std::pair<Vec3, Quat>* pose);
-  GameObject& copyTree(const GameObject& src, Transform* parent,
-                       std::unordered_map<const void*, void*>& map, std::vector<std::pair<SceneComponent*, const SceneComponent*>>& pairs);
+  GameObject& copyTree(const GameObject& src, Transform* parent, std::unordered_map<const void*, void*>& map,
+                       std::vector<std::pair<SceneComponent*, const SceneComponent*>>& pairs);
   Services* services_;
   const Registry* registry_;
   std::vector<std::unique_ptr<GameObject>> objects_;

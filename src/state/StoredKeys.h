@@ -79,7 +79,9 @@ inline constexpr std::string_view AvatarID = "AvatarID";
 inline constexpr std::string_view ProfileName = "namapro";
 
 /// "Car" + 2 → "Car2".
-inline std::string compose(std::string_view literal, int n) { return std::string(literal) + std::to_string(n); }
+inline std::string compose(std::string_view literal, int n) {
+  return std::string(literal) + std::to_string(n);
+}
 /// Vehicle 2, "Ring", item 5 → "2Ring5".
 inline std::string compose(int vehicle, std::string_view stem, int item) {
   return std::to_string(vehicle) + std::string(stem) + std::to_string(item);

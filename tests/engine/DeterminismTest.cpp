@@ -32,7 +32,8 @@ Outcome drive() {
   GameObject* bus = t.scene().findWithTag("Player");
   EXPECT_NE(bus, nullptr);
   if (!bus) return {};
-  return {bus->transform().position(), bus->transform().rotation(), t.store().entries(), t.log().entries().size()};
+  return {bus->transform().position(), bus->transform().rotation(), t.store().entries(),
+          t.log().entries().size()};
 }
 
 TEST(Determinism, ADriveRepeatsExactly) {

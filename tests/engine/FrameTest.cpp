@@ -45,8 +45,8 @@ TEST(Frame, HooksAndRoutinesRunInOrder) {
   auto& r = t.object("R").addComponent<Recorder>();
   r.trace = &trace;  // onCreate has run already, as the component was added
   t.step(2);
-  EXPECT_EQ(trace, (Trace{"1 begin", "1 frame", "1 late", "1 overlay", "1 end of frame", "2 frame", "2 after next frame",
-                          "2 late", "2 overlay"}));
+  EXPECT_EQ(trace, (Trace{"1 begin", "1 frame", "1 late", "1 overlay", "1 end of frame", "2 frame",
+                          "2 after next frame", "2 late", "2 overlay"}));
 }
 
 class Waiter : public SceneComponent {

@@ -46,7 +46,9 @@ TEST(InputScript, PlaysKeysAxesTouchesAndPressesOnTheirFrames) {
 0.1s key UpArrow up
 7 press Show
 8 press Nowhere
-)", 1.0f / 60, script, error)) << error;
+)",
+                                         1.0f / 60, script, error))
+      << error;
   t.runtime().setInputFeed([&](engine::Runtime& rt) { script.apply(rt); });
   const Input& in = t.runtime().input();
   t.step(2);

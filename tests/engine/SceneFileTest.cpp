@@ -84,7 +84,8 @@ TEST(SceneFile, SetsFieldsReferencesAndBindings) {
   EXPECT_EQ(c->other.get(), t.scene().find("Ui/Go"));
   ASSERT_EQ(c->wheels.size(), 2u);
   ASSERT_TRUE(c->wheels[0]);
-  EXPECT_NEAR(c->wheels[0]->position().x, 2, 1e-5) << "the child's local z turns into world x under a 90 degree yaw";
+  EXPECT_NEAR(c->wheels[0]->position().x, 2, 1e-5)
+      << "the child's local z turns into world x under a 90 degree yaw";
   EXPECT_FALSE(c->wheels[1]) << "a missing reference loads as empty";
   EXPECT_TRUE(t.log().contains("Nowhere"));
 
@@ -100,12 +101,17 @@ TEST(SceneFile, RefusesBadFilesNamingTheEntry) {
   };
   const Case cases[] = {
       {R"({"objects": [{"name": "A", "components": [{"Nope": {}}]}]})", "unknown component \"Nope\""},
-      {R"({"objects": [{"name": "A", "components": [{"Configured": {"cnt": 1}}]}]})", "A > components[0] Configured.cnt: unknown field"},
-      {R"({"objects": [{"name": "A", "components": [{"Configured": {"count": "many"}}]}]})", "Configured.count: expected int"},
+      {R"({"objects": [{"name": "A", "components": [{"Configured": {"cnt": 1}}]}]})",
+       "A > components[0] Configured.cnt: unknown field"},
+      {R"({"objects": [{"name": "A", "components": [{"Configured": {"count": "many"}}]}]})",
+       "Configured.count: expected int"},
       {R"({"objects": [{"name": "A", "components": [{"Configured": {"count": 1.5}}]}]})", "expected int"},
-      {R"({"objects": [{"name": "A", "components": [{"Configured": {"mode": "Sideways"}}]}]})", "expected Mode"},
-      {R"({"objects": [{"name": "A", "components": [{"Configured": {"offset": [1, 2]}}]}]})", "expected Vec3"},
-      {R"({"objects": [{"name": "A", "components": [{"Configured": {"other": "A"}}]}]})", "expected ref<object>"},
+      {R"({"objects": [{"name": "A", "components": [{"Configured": {"mode": "Sideways"}}]}]})",
+       "expected Mode"},
+      {R"({"objects": [{"name": "A", "components": [{"Configured": {"offset": [1, 2]}}]}]})",
+       "expected Vec3"},
+      {R"({"objects": [{"name": "A", "components": [{"Configured": {"other": "A"}}]}]})",
+       "expected ref<object>"},
       {R"({"objects": [{"name": "A", "components": [{"Button": {"onClick": [{"target": {"ref": "A"}, "component": "Configured", "operation": "Fly"}]}}]}]})",
        "unknown operation \"Configured.Fly\""},
       {R"({"objects": [{"name": "A", "components": [{"Button": {"onClick": [{"target": {"ref": "A"}, "component": "Configured", "operation": "Say", "arg": 3}]}}]}]})",
@@ -120,8 +126,9 @@ TEST(SceneFile, RefusesBadFilesNamingTheEntry) {
     test::TestScene t(&registry());
     t.load(Json::parse(R"({"objects": [{"name": "Before"}]})"), "Before");
     EXPECT_FALSE(t.runtime().loadSceneDocument(Json::parse(c.doc), "bad.json")) << c.doc;
-    EXPECT_TRUE(t.log().contains(c.expected)) << c.doc << "\nwanted: " << c.expected << "\ngot: "
-                                              << (t.log().entries().empty() ? "" : t.log().entries().back().message);
+    EXPECT_TRUE(t.log().contains(c.expected))
+        << c.doc << "\nwanted: " << c.expected
+        << "\ngot: " << (t.log().entries().empty() ? "" : t.log().entries().back().message);
     EXPECT_TRUE(t.log().contains("bad.json")) << c.doc;
     EXPECT_NE(t.scene().find("Before"), nullptr) << "a refused file leaves the scene as it was: " << c.doc;
   }
@@ -136,7 +143,9 @@ TEST(SceneFile, ReadsAssetsAndRefusesUnknownOnes) {
                                              {"AudioSource": {"clip": "Engine", "loop": true}}]}]})"));
   EXPECT_TRUE(t.log().count(LogLevel::Error) == 0);
   EXPECT_FALSE(t.runtime().loadSceneDocument(
-      Json::parse(R"({"objects": [{"name": "A", "components": [{"MeshRenderer": {"materials": ["Nope"]}}]}]})"), "x"));
+      Json::parse(
+          R"({"objects": [{"name": "A", "components": [{"MeshRenderer": {"materials": ["Nope"]}}]}]})"),
+      "x"));
   EXPECT_TRUE(t.log().contains("unknown material \"Nope\""));
 }
 
@@ -155,7 +164,8 @@ TEST(SceneFile, TexturesFilledWithAColourHavePixels) {
               (std::vector<unsigned char>{255, 0, 128, 255}));
 
   const char* refused[][2] = {
-      {R"({"assets": {"textures": {"T": {"width": 2, "height": 2, "color": "red"}}}, "objects": []})", "\"color\" must be"},
+      {R"({"assets": {"textures": {"T": {"width": 2, "height": 2, "color": "red"}}}, "objects": []})",
+       "\"color\" must be"},
       {R"({"assets": {"textures": {"T": {"width": 100000, "height": 100000, "color": [1, 1, 1]}}}, "objects": []})",
        "at most"},
   };

@@ -41,7 +41,10 @@ class Holder : public SceneComponent {
   void onCreate() override { ++created; }
   void onBegin() override { ++begun; }
   static void describe(ClassBuilder<Holder>& c) {
-    c.field("target", &Holder::target).field("wheel", &Holder::wheel).field("peer", &Holder::peer).field("value", &Holder::value);
+    c.field("target", &Holder::target)
+        .field("wheel", &Holder::wheel)
+        .field("peer", &Holder::peer)
+        .field("value", &Holder::value);
   }
 };
 
@@ -114,7 +117,8 @@ TEST(SceneModel, InstantiateCopiesFieldsAndPointsInnerRefsAtTheCopy) {
   EXPECT_EQ(ch->value, 7);
   EXPECT_EQ(ch->target.get(), &outside) << "refs outside the copy are kept";
   ASSERT_NE(ch->wheel.get(), nullptr);
-  EXPECT_EQ(&ch->wheel->gameObject(), copy.transform().child(0) ? &copy.transform().child(0)->gameObject() : nullptr);
+  EXPECT_EQ(&ch->wheel->gameObject(),
+            copy.transform().child(0) ? &copy.transform().child(0)->gameObject() : nullptr);
   EXPECT_EQ(ch->peer.get(), copy.transform().child(0)->gameObject().getComponent<Holder>());
   EXPECT_EQ(copy.transform().position(), (Vec3{1, 2, 3}));
   t.step();

@@ -16,7 +16,8 @@ TEST(ShippedScenes, EveryOneLoadsAndRuns) {
     ++scenes;
     test::TestScene t;
     std::string name = entry.path().stem().string();
-    ASSERT_TRUE(t.runtime().loadSceneNow(name)) << name << ": " << (t.log().entries().empty() ? "" : t.log().entries().back().message);
+    ASSERT_TRUE(t.runtime().loadSceneNow(name))
+        << name << ": " << (t.log().entries().empty() ? "" : t.log().entries().back().message);
     t.step(120);
     for (const auto& e : t.log().entries()) EXPECT_NE(e.level, LogLevel::Error) << name << ": " << e.message;
   }

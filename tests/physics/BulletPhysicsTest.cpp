@@ -17,8 +17,10 @@ TEST(BulletBodies, FallAndRestOnEitherGround) {
   for (Case c : {Case{"plane", true}, Case{"box", false}}) {
     SCOPED_TRACE(c.name);
     PhysicsWorld w;
-    if (c.plane) w.ground();
-    else w.box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    if (c.plane)
+      w.ground();
+    else
+      w.box("Floor", {0, -0.5f, 0}, {40, 1, 40});
     RigidBody& b = w.ball("Ball", {0, 5, 0});
     w.seconds(0.5f);
     EXPECT_LT(b.velocity.y, -1.0f);  // falling

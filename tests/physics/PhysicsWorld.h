@@ -42,9 +42,7 @@ struct Car {
   RigidBody* body = nullptr;
   std::array<WheelCollider*, 4> wheels{};  // front left, front right, rear left, rear right
 
-  void drive(float torque) {
-    wheels[2]->motorTorque = wheels[3]->motorTorque = torque;
-  }
+  void drive(float torque) { wheels[2]->motorTorque = wheels[3]->motorTorque = torque; }
   void brake(float torque) {
     for (WheelCollider* w : wheels) w->brakeTorque = torque;
   }

@@ -55,7 +55,8 @@ TEST(Math, ScalarHelpers) {
   EXPECT_EQ(InverseLerp(3, 3, 7), 0) << "an empty range";
   EXPECT_NEAR(Repeat(LerpAngle(350, 10, 0.5f), 360), 0, 1e-4) << "the short way round";
   EXPECT_NEAR(DeltaAngle(10, 350), -20, 1e-4);
-  const std::pair<float, float> halves[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}};
+  const std::pair<float, float> halves[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2}, {-0.5f, 0},
+                                            {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}};
   for (auto [in, out] : halves) EXPECT_EQ(RoundHalfEven(in), out) << in;
   EXPECT_TRUE(Approximately(0.1f + 0.2f, 0.3f));
   EXPECT_FALSE(Approximately(1.0f, 1.001f));

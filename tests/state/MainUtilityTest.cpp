@@ -15,8 +15,8 @@ std::set<std::string> keysOf(const KeyValueStore& s) {
   return out;
 }
 
-const std::set<std::string> kFirstRunInts = {"FirstRun", "LevelNum", "AmbientSound", "Sea", "Car0",
-                                             "CarColor0", "CarColor1", "rp", "LevelXP"};
+const std::set<std::string> kFirstRunInts = {"FirstRun",  "LevelNum",  "AmbientSound", "Sea",    "Car0",
+                                             "CarColor0", "CarColor1", "rp",           "LevelXP"};
 
 TEST(MainUtility, FirstRunWritesExactlyTheFirstRunValues) {
   test::TestScene t;

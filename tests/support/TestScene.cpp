@@ -19,7 +19,8 @@ TestScene::TestScene(const Registry* registry, engine::RuntimeOptions options) {
   auto store = std::make_unique<engine::MemoryStore>();
   store_ = store.get();
   options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
-  runtime_ = std::make_unique<engine::Runtime>(registry ? *registry : gameRegistry(), std::move(store), options);
+  runtime_ =
+      std::make_unique<engine::Runtime>(registry ? *registry : gameRegistry(), std::move(store), options);
 }
 
 void TestScene::load(const Json& doc, std::string name) {

@@ -1,9 +1,9 @@
 #include "engine/headless/HeadlessApp.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <fstream>
-
-#include <stb_image.h>
 
 namespace bus::engine {
 
@@ -68,7 +68,8 @@ std::string HeadlessApp::decodePicture(std::string_view url, TextureRequest& out
   std::string_view device = url.substr(kScheme.size());
   std::filesystem::path local = localPath(device);
   std::error_code ec;
-  if (local.empty() || !std::filesystem::is_regular_file(local, ec)) return "no such file: " + std::string(device);
+  if (local.empty() || !std::filesystem::is_regular_file(local, ec))
+    return "no such file: " + std::string(device);
   auto size = std::filesystem::file_size(local, ec);
   if (ec || size == 0) return "not a picture: " + std::string(device) + " (empty)";
   if (size > kMaxPictureBytes) return "too large to be a picture: " + std::string(device);

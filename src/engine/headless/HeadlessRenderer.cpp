@@ -11,7 +11,8 @@ bool HeadlessRenderer::drawnBy(const GameObject& o, const Camera& camera) const 
   const MeshRenderer* r = o.getComponent<MeshRenderer>();
   if (!r || !r->isActiveAndEnabled() || !(camera.cullingMask & (1 << (o.layer() & 31)))) return false;
   Vec3 s = o.transform().lossyScale();
-  float radius = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.87f;  // a unit cube's half diagonal
+  float radius =
+      std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.87f;  // a unit cube's half diagonal
   return camera.sees(o.transform().position(), radius);
 }
 
@@ -38,11 +39,14 @@ void HeadlessRenderer::renderFrame() {
     });
     drawn_ += visible;
     auto [it, fresh] = seen_.try_emplace(&c, Ref<SceneComponent>(c), false);
-    if (!fresh && !it->second.first) it->second = {Ref<SceneComponent>(c), false};  // a new component at an old address
+    if (!fresh && !it->second.first)
+      it->second = {Ref<SceneComponent>(c), false};  // a new component at an old address
     if (visible == it->second.second) return;
     it->second.second = visible;
-    if (visible) c.onSeen();
-    else c.onUnseen();
+    if (visible)
+      c.onSeen();
+    else
+      c.onUnseen();
   });
   std::erase_if(seen_, [](const auto& e) { return !e.second.first; });
 }

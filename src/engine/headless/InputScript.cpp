@@ -73,20 +73,24 @@ std::string checkArgs(const std::string& action, const std::vector<std::string>&
   TouchPhase p;
   auto count = [&](std::size_t want) { return a.size() == want; };
   if (action == "key")
-    return count(2) && parseKey(a[0], k) && (a[1] == "down" || a[1] == "up") ? "" : "expected: key <Key> down|up";
+    return count(2) && parseKey(a[0], k) && (a[1] == "down" || a[1] == "up") ? ""
+                                                                             : "expected: key <Key> down|up";
   if (action == "tap") return count(1) && parseKey(a[0], k) ? "" : "expected: tap <Key>";
   if (action == "axis") return count(2) && toFloat(a[1], f) ? "" : "expected: axis \"<Name>\" <value>";
   if (action == "mouse")
     return count(2) && toInt(a[0], n) && n >= 0 && n < 3 && (a[1] == "down" || a[1] == "up")
                ? ""
                : "expected: mouse <0|1|2> down|up";
-  if (action == "pointer") return count(2) && toFloat(a[0], f) && toFloat(a[1], f) ? "" : "expected: pointer <x> <y>";
+  if (action == "pointer")
+    return count(2) && toFloat(a[0], f) && toFloat(a[1], f) ? "" : "expected: pointer <x> <y>";
   if (action == "touch")
     return count(4) && toInt(a[0], n) && toPhase(a[1], p) && toFloat(a[2], f) && toFloat(a[3], f)
                ? ""
                : "expected: touch <id> began|moved|stationary|ended|canceled <x> <y>";
   if (action == "accel")
-    return count(3) && toFloat(a[0], f) && toFloat(a[1], f) && toFloat(a[2], f) ? "" : "expected: accel <x> <y> <z>";
+    return count(3) && toFloat(a[0], f) && toFloat(a[1], f) && toFloat(a[2], f)
+               ? ""
+               : "expected: accel <x> <y> <z>";
   if (action == "press" || action == "down" || action == "up")
     return count(1) ? "" : "expected: " + action + " <Object/Path>";
   if (action == "type") return count(2) ? "" : "expected: type <Object/Path> \"<text>\"";
@@ -116,10 +120,12 @@ bool InputScript::parse(std::string_view text, float frameSeconds, InputScript& 
     e.line = static_cast<int>(lineNo);
     const std::string& when = words[0];
     float seconds;
-    if (when.size() > 1 && when.back() == 's' && toFloat(when.substr(0, when.size() - 1), seconds) && seconds >= 0) {
+    if (when.size() > 1 && when.back() == 's' && toFloat(when.substr(0, when.size() - 1), seconds) &&
+        seconds >= 0) {
       e.frame = std::max(1, static_cast<int>(std::lround(seconds / frameSeconds)));
     } else if (!toInt(when, e.frame) || e.frame < 1) {
-      error = "line " + std::to_string(lineNo) + ": \"" + when + "\" is not a frame number or a time like 2.5s";
+      error =
+          "line " + std::to_string(lineNo) + ": \"" + when + "\" is not a frame number or a time like 2.5s";
       return false;
     }
     if (words.size() < 2) {
@@ -140,7 +146,8 @@ bool InputScript::parse(std::string_view text, float frameSeconds, InputScript& 
   return true;
 }
 
-bool InputScript::load(const std::filesystem::path& file, float frameSeconds, InputScript& out, std::string& error) {
+bool InputScript::load(const std::filesystem::path& file, float frameSeconds, InputScript& out,
+                       std::string& error) {
   std::ifstream in(file);
   if (!in) {
     error = file.string() + ": cannot be read";
@@ -220,32 +227,43 @@ void InputScript::widgetAction(const Event& e, Runtime& runtime) {
   const auto& a = e.args;
   GameObject* o = runtime.scene().find(a[0]);
   auto missing = [&](const char* what) {
-    runtime.log().warning("input script line " + std::to_string(e.line) + ": no active " + what + " at \"" + a[0] +
-                          "\"");
+    runtime.log().warning("input script line " + std::to_string(e.line) + ": no active " + what + " at \"" +
+                          a[0] + "\"");
   };
   runtime.log().info(e.action + " " + a[0] + (a.size() > 1 ? " " + a[1] : ""));
   if (e.action == "press") {
-    if (auto* b = o ? o->getComponent<Button>() : nullptr) b->press();
-    else if (auto* t = o ? o->getComponent<Toggle>() : nullptr) t->press();
-    else missing("button or toggle");
+    if (auto* b = o ? o->getComponent<Button>() : nullptr)
+      b->press();
+    else if (auto* t = o ? o->getComponent<Toggle>() : nullptr)
+      t->press();
+    else
+      missing("button or toggle");
   } else if (e.action == "down" || e.action == "up") {
     auto* t = o ? o->getComponent<EventTrigger>() : nullptr;
     if (!t) return missing("pointer events");
-    if (e.action == "down") t->down();
-    else t->up();
+    if (e.action == "down")
+      t->down();
+    else
+      t->up();
   } else if (e.action == "type") {
-    if (auto* f = o ? o->getComponent<InputField>() : nullptr) f->type(a[1]);
-    else missing("input field");
+    if (auto* f = o ? o->getComponent<InputField>() : nullptr)
+      f->type(a[1]);
+    else
+      missing("input field");
   } else if (e.action == "choose") {
     int n = 0;
     toInt(a[1], n);
-    if (auto* d = o ? o->getComponent<Dropdown>() : nullptr) d->choose(n);
-    else missing("drop-down list");
+    if (auto* d = o ? o->getComponent<Dropdown>() : nullptr)
+      d->choose(n);
+    else
+      missing("drop-down list");
   } else if (e.action == "slide") {
     float v = 0;
     toFloat(a[1], v);
-    if (auto* sl = o ? o->getComponent<Slider>() : nullptr) sl->drag(v);
-    else missing("slider");
+    if (auto* sl = o ? o->getComponent<Slider>() : nullptr)
+      sl->drag(v);
+    else
+      missing("slider");
   }
 }
 

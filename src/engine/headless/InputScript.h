@@ -44,7 +44,8 @@ class InputScript {
 
   /// Parses a script; on failure `error` names the line and what is wrong.
   static bool parse(std::string_view text, float frameSeconds, InputScript& out, std::string& error);
-  static bool load(const std::filesystem::path& file, float frameSeconds, InputScript& out, std::string& error);
+  static bool load(const std::filesystem::path& file, float frameSeconds, InputScript& out,
+                   std::string& error);
 
   /// Sets the input of the frame about to run; the runtime's input feed calls it.
   void apply(Runtime& runtime);

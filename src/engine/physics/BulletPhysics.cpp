@@ -311,10 +311,12 @@ std::unique_ptr<btCollisionShape> BulletPhysics::World::makeShape(const Collider
   switch (d.kind) {
     case ColliderShape::Kind::Box: {
       Vec3 h = Vec3::Scale(absScale(d.size), s) * 0.5f;
-      return std::make_unique<btBoxShape>(btVector3(std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)));
+      return std::make_unique<btBoxShape>(
+          btVector3(std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)));
     }
     case ColliderShape::Kind::Sphere:
-      return std::make_unique<btSphereShape>(std::max(1e-3f, std::fabs(d.radius) * std::max({s.x, s.y, s.z})));
+      return std::make_unique<btSphereShape>(
+          std::max(1e-3f, std::fabs(d.radius) * std::max({s.x, s.y, s.z})));
     case ColliderShape::Kind::Capsule: {
       int axis = std::clamp(d.axis, 0, 2);
       float along = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
@@ -332,7 +334,8 @@ std::unique_ptr<btCollisionShape> BulletPhysics::World::makeShape(const Collider
 }
 
 static bool sameShape(const ColliderShape& a, const ColliderShape& b) {
-  return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height && a.axis == b.axis;
+  return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height &&
+         a.axis == b.axis;
 }
 
 // ---- before the step ----
@@ -351,7 +354,8 @@ void BulletPhysics::World::prepare() {
     if (!it->second->port) {
       removeJoint(*it->second);
       it = joints.erase(it);
-    } else ++it;
+    } else
+      ++it;
   for (auto it = wheels.begin(); it != wheels.end();)
     if (!it->second->port) {
       if (BodyRec* owner = it->second->owner) {
@@ -359,12 +363,14 @@ void BulletPhysics::World::prepare() {
         std::erase(owner->wheels, it->second.get());
       }
       it = wheels.erase(it);
-    } else ++it;
+    } else
+      ++it;
   for (auto it = colliders.begin(); it != colliders.end();)
     if (!it->second->port) {
       removeCollider(*it->second);
       it = colliders.erase(it);
-    } else ++it;
+    } else
+      ++it;
   for (auto it = bodies.begin(); it != bodies.end();) {
     BodyRec& b = *it->second;
     bool active = b.port && b.port->isActiveAndEnabled();
@@ -433,8 +439,10 @@ void BulletPhysics::World::syncColliders() {
       // A static solid, or a zone (static or carried by a body).
       bool create = !c.object;
       if (create) {
-        if (c.trigger) c.object = std::make_unique<btGhostObject>();
-        else c.object = std::make_unique<btCollisionObject>();
+        if (c.trigger)
+          c.object = std::make_unique<btGhostObject>();
+        else
+          c.object = std::make_unique<btCollisionObject>();
         c.object->setCollisionShape(c.btShape.get());
         c.object->setUserIndex(kColliderObject);
         c.object->setUserPointer(&c);
@@ -468,7 +476,9 @@ void BulletPhysics::World::rebuildCompound(BodyRec& b) {
     return x->key->gameObject().instanceId() < y->key->gameObject().instanceId() ||
            (x->key->gameObject().instanceId() == y->key->gameObject().instanceId() && x->key < y->key);
   });
-  auto childCentre = [](const ColliderRec* c) { return c->localPos + c->localRot * Vec3::Scale(c->center, c->scale); };
+  auto childCentre = [](const ColliderRec* c) {
+    return c->localPos + c->localRot * Vec3::Scale(c->center, c->scale);
+  };
   if (port.automaticCenterOfMass()) {
     // The centre of the colliders' volume.
     Vec3 sum{};
@@ -522,8 +532,10 @@ void BulletPhysics::World::applySettings(BodyRec& b) {
     float mass = p.isKinematic ? 0.0f : std::max(1e-4f, p.mass);
     btVector3 inertia(0, 0, 0);
     if (mass > 0) {
-      if (b.children.empty()) inertia = btVector3(1, 1, 1) * (0.1f * mass);
-      else b.compound->calculateLocalInertia(mass, inertia);
+      if (b.children.empty())
+        inertia = btVector3(1, 1, 1) * (0.1f * mass);
+      else
+        b.compound->calculateLocalInertia(mass, inertia);
     }
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
@@ -547,7 +559,8 @@ void BulletPhysics::World::applySettings(BodyRec& b) {
     }
   }
   if (!b.settingsKnown || p.useGravity != b.gravity) {
-    body.setFlags(p.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setFlags(p.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                               : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(p.useGravity ? gravity : btVector3(0, 0, 0));
   }
   if (!b.settingsKnown || p.drag != b.drag || p.angularDrag != b.angularDrag) {
@@ -662,7 +675,8 @@ void BulletPhysics::World::syncWheels() {
     std::vector<WheelState> states(b->wheels.size());
     for (std::size_t i = 0; i < b->wheels.size(); ++i) {
       int old = b->wheels[i]->index;
-      if (old >= 0 && static_cast<std::size_t>(old) < b->vehicle->wheels.size()) states[i] = b->vehicle->wheels[old];
+      if (old >= 0 && static_cast<std::size_t>(old) < b->vehicle->wheels.size())
+        states[i] = b->vehicle->wheels[old];
       b->wheels[i]->index = static_cast<int>(i);
     }
     b->vehicle->wheels = std::move(states);
@@ -705,11 +719,13 @@ void BulletPhysics::World::syncJoints() {
       removeJoint(j);
       continue;
     }
-    JointMotion motion[6] = {p.yMotion, p.zMotion, p.xMotion, p.angularYMotion, p.angularZMotion, p.angularXMotion};
+    JointMotion motion[6] = {p.yMotion,        p.zMotion,        p.xMotion,
+                             p.angularYMotion, p.angularZMotion, p.angularXMotion};
     float limits[4] = {p.linearLimit, p.angularYLimit, p.angularZLimit, p.angularXLimit};
-    bool same = j.constraint && j.a == a && j.b == b && j.genA == a->generation && j.genB == (b ? b->generation : 0) &&
-                j.enableCollision == p.enableCollision && j.anchor == p.anchor &&
-                std::equal(motion, motion + 6, j.motion) && std::equal(limits, limits + 4, j.limits);
+    bool same = j.constraint && j.a == a && j.b == b && j.genA == a->generation &&
+                j.genB == (b ? b->generation : 0) && j.enableCollision == p.enableCollision &&
+                j.anchor == p.anchor && std::equal(motion, motion + 6, j.motion) &&
+                std::equal(limits, limits + 4, j.limits);
     if (same) continue;
     bool collisionChanged = j.constraint && j.enableCollision != p.enableCollision;
     removeJoint(j);
@@ -750,7 +766,8 @@ void BulletPhysics::World::syncJoints() {
       // Pairs made under the old rule would linger.
       for (BodyRec* r : {a, b})
         if (r && r->body->getBroadphaseHandle())
-          broadphase.getOverlappingPairCache()->cleanProxyFromPairs(r->body->getBroadphaseHandle(), &dispatcher);
+          broadphase.getOverlappingPairCache()->cleanProxyFromPairs(r->body->getBroadphaseHandle(),
+                                                                    &dispatcher);
     }
     j.a = a;
     j.b = b;
@@ -921,9 +938,12 @@ void BulletPhysics::World::report() {
         SceneComponent* c = r.get();
         Collider* o = side == 0 ? e.b.get() : e.a.get();
         if (!c || !o || !c->isActiveAndEnabled()) continue;
-        if (e.kind == Kind::Enter) c->onZoneEnter(*o);
-        else if (e.kind == Kind::Stay) c->onZoneStay(*o);
-        else c->onZoneExit(*o);
+        if (e.kind == Kind::Enter)
+          c->onZoneEnter(*o);
+        else if (e.kind == Kind::Stay)
+          c->onZoneStay(*o);
+        else
+          c->onZoneExit(*o);
       }
     }
   for (const HitEvent& e : hitEvents) {

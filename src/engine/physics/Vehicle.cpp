@@ -144,7 +144,8 @@ void Vehicle::updateAction(btCollisionWorld* world, btScalar dt) {
                     groundVelocity(t.w->ground, t.contact);
       float sideways = t.sideways - (v.dot(t.side) + gravity.dot(t.side) * dt) * t.jacS;
       float brake = t.brake;
-      if (t.cap > 0) brake = std::clamp(t.brake - (v.dot(t.fwd) + gravity.dot(t.fwd) * dt) * t.jacF, -t.cap, t.cap);
+      if (t.cap > 0)
+        brake = std::clamp(t.brake - (v.dot(t.fwd) + gravity.dot(t.fwd) * dt) * t.jacF, -t.cap, t.cap);
       // The ellipse bounds drive and brake together with the sideways grip.
       float along = t.drive + brake;
       float qF = t.limF > 0 ? along / t.limF : (along != 0 ? 1e6f : 0.0f);

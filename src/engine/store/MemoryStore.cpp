@@ -11,7 +11,9 @@ bool MemoryStore::hasKey(std::string_view key) const { return values_.has(key); 
 
 void MemoryStore::setInt(std::string_view key, int value) { changed(values_.set(key, std::int32_t{value})); }
 void MemoryStore::setFloat(std::string_view key, float value) { changed(values_.set(key, value)); }
-void MemoryStore::setString(std::string_view key, std::string_view value) { changed(values_.setString(key, value)); }
+void MemoryStore::setString(std::string_view key, std::string_view value) {
+  changed(values_.setString(key, value));
+}
 void MemoryStore::deleteKey(std::string_view key) { changed(values_.erase(key)); }
 void MemoryStore::deleteAll() { changed(values_.clear()); }
 

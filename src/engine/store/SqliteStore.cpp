@@ -242,8 +242,9 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
       store->values_.set(key, std::bit_cast<float>(static_cast<std::uint32_t>(number)));
     } else if (type == kTypeString && storage == SQLITE_TEXT) {
       const unsigned char* text = sqlite3_column_text(rows, 2);
-      store->values_.setString(
-          key, std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(rows, 2))));
+      store->values_.setString(key,
+                               std::string_view(reinterpret_cast<const char*>(text),
+                                                static_cast<std::size_t>(sqlite3_column_bytes(rows, 2))));
     } else {
       if (skipped++ == 0) firstSkipped = key;
     }

@@ -18,8 +18,10 @@ class Animator : public SceneComponent {
 
   void SetBool(std::string_view name, bool value) {
     auto it = values_.find(name);
-    if (it == values_.end()) values_.emplace(std::string(name), value);
-    else it->second = value;
+    if (it == values_.end())
+      values_.emplace(std::string(name), value);
+    else
+      it->second = value;
   }
   bool GetBool(std::string_view name) const {
     auto it = values_.find(name);

@@ -37,7 +37,9 @@ struct Material {
     auto it = textures.find(property);
     return it == textures.end() ? nullptr : it->second;
   }
-  void setTexture(std::string_view property, std::shared_ptr<Texture> t) { put(textures, property, std::move(t)); }
+  void setTexture(std::string_view property, std::shared_ptr<Texture> t) {
+    put(textures, property, std::move(t));
+  }
   Vec2 getTextureOffset(std::string_view property) const {
     auto it = textureOffsets.find(property);
     return it == textureOffsets.end() ? Vec2{} : it->second;
@@ -51,8 +53,10 @@ struct Material {
   template <class M, class V>
   static void put(M& map, std::string_view key, V&& v) {
     auto it = map.find(key);
-    if (it == map.end()) map.emplace(std::string(key), std::forward<V>(v));
-    else it->second = std::forward<V>(v);
+    if (it == map.end())
+      map.emplace(std::string(key), std::forward<V>(v));
+    else
+      it->second = std::forward<V>(v);
   }
 };
 

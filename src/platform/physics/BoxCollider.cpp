@@ -12,7 +12,9 @@ ColliderShape BoxCollider::shape() const {
 }
 
 void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {
-  c.field("isTrigger", &BoxCollider::isTrigger).field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+  c.field("isTrigger", &BoxCollider::isTrigger)
+      .field("center", &BoxCollider::center)
+      .field("size", &BoxCollider::size);
 }
 
 }  // namespace bus

@@ -30,7 +30,8 @@ void Camera::Render() {
 bool Camera::sees(Vec3 centre, float radius) const {
   Vec3 local = transform().inverseTransformPoint(centre);
   if (local.z + radius < nearClipPlane || local.z - radius > farClipPlane) return false;
-  float halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * kDeg2Rad * 0.5f) * std::max(local.z, 0.0f);
+  float halfHeight =
+      orthographic ? orthographicSize : std::tan(fieldOfView * kDeg2Rad * 0.5f) * std::max(local.z, 0.0f);
   float halfWidth = halfHeight * aspect;
   return std::fabs(local.x) <= halfWidth + radius && std::fabs(local.y) <= halfHeight + radius;
 }

@@ -3,8 +3,10 @@
 namespace bus {
 
 void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
-  if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
-  else sharedMaterials[0] = std::move(m);
+  if (sharedMaterials.empty())
+    sharedMaterials.push_back(std::move(m));
+  else
+    sharedMaterials[0] = std::move(m);
   if (!instanced_.empty()) instanced_[0] = false;
 }
 

@@ -26,7 +26,9 @@ class MeshRenderer : public SceneComponent {
   bool castShadows = true;
 
   /// The first shared material, or null.
-  std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+  std::shared_ptr<Material> sharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials[0];
+  }
   void setSharedMaterial(std::shared_ptr<Material> m);
   /// This renderer's own copy of its first material, made on first use: changing it changes no other
   /// renderer. Null when there is no material.

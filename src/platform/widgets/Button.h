@@ -15,7 +15,9 @@ class Button : public SceneComponent {
   void press();
 
   static void describe(ClassBuilder<Button>& c) {
-    c.field("interactable", &Button::interactable).field("onClick", &Button::onClick).op("press", &Button::press);
+    c.field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .op("press", &Button::press);
   }
 };
 

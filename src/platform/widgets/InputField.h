@@ -20,7 +20,8 @@ class InputField : public SceneComponent {
   /// The player typing `value` and leaving the field.
   void type(std::string value) {
     if (!interactable || !isActiveAndEnabled()) return;
-    if (characterLimit > 0 && value.size() > static_cast<std::size_t>(characterLimit)) value.resize(characterLimit);
+    if (characterLimit > 0 && value.size() > static_cast<std::size_t>(characterLimit))
+      value.resize(characterLimit);
     if (value != text) {
       text = value;
       onValueChanged.invoke(text);
