@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include <charconv>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -167,6 +168,13 @@ std::filesystem::path storageRoot(const Options& o) {
   return ec ? root : absolute;
 }
 
+LocalDateTime localClockNow() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
 std::unique_ptr<engine::SqliteStore> openStore(const Options& o) {
   std::filesystem::path path = savePath(o);
   auto opened = engine::SqliteStore::open(path);
@@ -265,8 +273,12 @@ int runScene(const Options& o) {
   Registry registry = makeRegistry();
   auto store = openStore(o);
   if (!store) return 1;
+  bool bounded = o.frames || o.seconds || !o.input.empty();
+  bool inWindow = !o.headless && (o.window || (!bounded && displayAvailable()));
   engine::RuntimeOptions options;
   options.sceneFolder = sceneFolder(o);
+  // A player's window shows the real clock; headless runs keep a fixed one so that they repeat.
+  if (inWindow) options.startClock = localClockNow();
   engine::Runtime runtime(registry, std::move(store), options);
   runtime.headlessApp().setStorageRoot(storageRoot(o));
   runtime.setPhysics(std::make_unique<engine::BulletPhysics>());
@@ -283,8 +295,7 @@ int runScene(const Options& o) {
     runtime.setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
   }
   if (!runtime.loadSceneNow(o.scene)) return 1;
-  bool bounded = o.frames || o.seconds || !o.input.empty();
-  if (!o.headless && (o.window || (!bounded && displayAvailable()))) {
+  if (inWindow) {
     std::optional<int> limit;
     if (o.frames)
       limit = *o.frames;
