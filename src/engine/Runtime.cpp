@@ -126,6 +126,11 @@ std::shared_ptr<SceneLoadOperation> Runtime::loadSceneAsync(std::string_view nam
   return op;
 }
 
+float Runtime::physicsStepFraction() const {
+  if (time_.fixedDeltaTime <= 0) return 0;
+  return Clamp01(static_cast<float>(physicsAccumulator_ / time_.fixedDeltaTime));
+}
+
 void Runtime::step() {
   input_.beginFrame();
   if (inputFeed_) inputFeed_(*this);
@@ -142,9 +147,12 @@ void Runtime::step() {
   log_.setFrame(time_.frameCount);
 
   physicsAccumulator_ += time_.deltaTime;
-  for (int i = 0; i < options_.maxPhysicsStepsPerFrame && physicsAccumulator_ >= time_.fixedDeltaTime - 1e-7; ++i) {
+  physicsStepsLastFrame_ = 0;
+  while (physicsStepsLastFrame_ < options_.maxPhysicsStepsPerFrame &&
+         physicsAccumulator_ >= time_.fixedDeltaTime - 1e-7) {
     physics_->step(scene_, time_.fixedDeltaTime);
     physicsAccumulator_ -= time_.fixedDeltaTime;
+    ++physicsStepsLastFrame_;
   }
   physicsAccumulator_ = std::min<double>(physicsAccumulator_, time_.fixedDeltaTime);
 

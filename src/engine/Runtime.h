@@ -82,6 +82,11 @@ class Runtime final : public Services, public SceneManager {
   void setPhysics(std::unique_ptr<PhysicsBackend> physics);
   HeadlessApp& headlessApp() { return *app_; }
   void setFrameSeconds(float seconds) { options_.frameSeconds = seconds; }
+  /// Physics steps the last frame ran: none on some frames when frames are shorter than a step.
+  int physicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+  /// How far the time waiting for the next physics step has got, in [0, 1] of a step; a renderer
+  /// draws between the last two steps by it.
+  float physicsStepFraction() const;
   std::filesystem::path scenePath(std::string_view name) const;
 
  private:
@@ -104,6 +109,7 @@ class Runtime final : public Services, public SceneManager {
   SceneLoader loader_;
   std::string activeScene_;
   double physicsAccumulator_ = 0;
+  int physicsStepsLastFrame_ = 0;
 
   struct PendingLoad {
     std::string name;

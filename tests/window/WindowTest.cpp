@@ -4,10 +4,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/Window.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RawImage.h"
 #include "support/TestScene.h"
@@ -80,6 +87,176 @@ Shot shoot(test::TestScene& t) {
   stbi_image_free(data);
   std::filesystem::remove(file);
   return shot;
+}
+
+/// Runs frames 1 to `frames` of `t` in a window, calling `before` ahead of each, and returns the
+/// frames numbered in `kept`.
+std::vector<Shot> film(test::TestScene& t, int frames, std::set<int> kept,
+                       const std::function<void(int)>& before = {}) {
+  std::vector<Shot> shots;
+  std::string error;
+  auto window = engine::Window::open(t.runtime(), 640, 480, error);
+  EXPECT_NE(window, nullptr) << error;
+  if (!window) return shots;
+  // Named after the test, as the tests run side by side.
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::filesystem::path file = std::filesystem::temp_directory_path() / ("busgame-" + name + ".png");
+  for (int f = 1; f <= frames; ++f) {
+    if (before) before(f);
+    if (kept.contains(f)) window->captureNextFrame(file);
+    EXPECT_TRUE(window->frame()) << window->captureError();
+    if (!kept.contains(f)) continue;
+    Shot shot;
+    int n = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &shot.w, &shot.h, &n, 3);
+    if (data) shot.rgb.assign(data, data + static_cast<std::size_t>(shot.w) * shot.h * 3);
+    stbi_image_free(data);
+    shots.push_back(std::move(shot));
+  }
+  std::filesystem::remove(file);
+  return shots;
+}
+
+/// The first column from the left on `row` (pixels from the bottom) that is clearly red, or -1.
+int redFrom(const Shot& s, int row) {
+  for (int x = 0; x < s.w; ++x)
+    if (Pixel p = s.at(x, row); p.r > 120 && p.g < 60 && p.b < 60) return x;
+  return -1;
+}
+
+int greenFrom(const Shot& s, int row) {
+  for (int x = 0; x < s.w; ++x)
+    if (Pixel p = s.at(x, row); p.g > 120 && p.r < 60 && p.b < 60) return x;
+  return -1;
+}
+
+/// Moves every body by its velocity at each step, as physics would in empty space.
+class DriftPhysics : public engine::PhysicsBackend {
+ public:
+  bool lineTest(Vec3, Vec3) override { return false; }
+  void step(Scene& scene, float seconds) override {
+    for (RigidBody* b : scene.findObjectsOfType<RigidBody>())
+      b->transform().setPosition(b->transform().position() + b->velocity * seconds);
+  }
+};
+
+// Frames of 1/60 s against steps of 1/50 s: frames 5 and 6 each run a step, frame 7 runs none.
+// An orthographic camera 10 m high over 480 rows: 48 pixels a metre, a step at 30 m/s is 29 px.
+constexpr const char* kDriftingBodies = R"({
+    "assets": {"materials": {"Red": {"colors": {"_Color": [1, 0, 0]}}}},
+    "objects": [
+      {"name": "Camera", "position": [0, 0, -10], "components": [{"Camera": {"orthographic": true, "orthographicSize": 5, "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}}]},
+      {"name": "Sun", "components": [{"Light": {"type": "Directional", "intensity": 1}}]},
+      {"name": "Smooth", "position": [-6, 3, 0],
+       "components": [{"RigidBody": {"interpolate": true, "useGravity": false, "velocity": [30, 0, 0]}}],
+       "children": [{"name": "Shell", "components": [{"MeshRenderer": {"mesh": "Cube", "materials": ["Red"]}}]}]},
+      {"name": "Plain", "position": [-6, -3, 0],
+       "components": [{"RigidBody": {"useGravity": false, "velocity": [30, 0, 0]}}, {"MeshRenderer": {"mesh": "Cube", "materials": ["Red"]}}]}
+    ]})";
+
+TEST(Window, DrawsInterpolatingBodiesBetweenTheirStepsAndOthersWhereTheyStand) {
+  test::TestScene t;
+  t.runtime().setPhysics(std::make_unique<DriftPhysics>());
+  t.load(Json::parse(kDriftingBodies));
+  std::vector<Shot> shots = film(t, 7, {5, 6, 7});
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(t.runtime().physicsStepsLastFrame(), 0) << "frame 7 runs no step";
+  const int smoothRow = 240 + 3 * 48, plainRow = 240 - 3 * 48;
+  int smooth[3], plain[3];
+  for (int i = 0; i < 3; ++i) {
+    smooth[i] = redFrom(shots[static_cast<std::size_t>(i)], smoothRow);
+    plain[i] = redFrom(shots[static_cast<std::size_t>(i)], plainRow);
+    ASSERT_GE(smooth[i], 0) << "frame " << 5 + i;
+    ASSERT_GE(plain[i], 0) << "frame " << 5 + i;
+  }
+  // 30 m/s over a 60th of a second is 24 px a frame, with or without a step in the frame.
+  EXPECT_NEAR(smooth[1] - smooth[0], 24, 3) << "the body's child mesh moves with it";
+  EXPECT_NEAR(smooth[2] - smooth[1], 24, 3) << "and keeps moving on a frame without a step";
+  EXPECT_NEAR(plain[1] - plain[0], 29, 3) << "a plain body jumps a whole step";
+  EXPECT_NEAR(plain[2] - plain[1], 0, 1) << "and stands still without one";
+  EXPECT_NEAR(t.scene().find("Smooth")->transform().position().x, -6 + 5 * 0.6f, 1e-3f)
+      << "the game's transform stays at the last step";
+}
+
+TEST(Window, ACameraPinnedToAnInterpolatingBodyRidesWithIt) {
+  test::TestScene t;
+  t.runtime().setPhysics(std::make_unique<DriftPhysics>());
+  Json doc = Json::parse(kDriftingBodies);
+  // The camera follows an anchor on the body each frame, as the chase cameras do; a green post
+  // stands still in the world.
+  Json anchor = Json::parse(R"({"name": "campos1", "position": [3, -3, -10]})");
+  Json post = Json::parse(R"({"name": "Post", "position": [0, 0, 0], "scale": [0.5, 10, 0.5],
+      "components": [{"MeshRenderer": {"mesh": "Cube", "materials": ["Green"]}}]})");
+  Json rig = Json::parse(R"({"name": "Rig", "components": [{"cameraposition": {"camera1": {"ref": "Camera"}}}]})");
+  doc["assets"]["materials"]["Green"] = Json::parse(R"({"colors": {"_Color": [0, 1, 0]}})");
+  doc["objects"][2]["children"].push_back(anchor);
+  doc["objects"].push_back(post);
+  doc["objects"].push_back(rig);
+  t.load(doc);
+  std::vector<Shot> shots = film(t, 7, {5, 6, 7});
+  ASSERT_EQ(shots.size(), 3u);
+  const int row = 240 + 3 * 48;
+  int body[3], world[3];
+  for (int i = 0; i < 3; ++i) {
+    body[i] = redFrom(shots[static_cast<std::size_t>(i)], row);
+    world[i] = greenFrom(shots[static_cast<std::size_t>(i)], 300);
+    ASSERT_GE(body[i], 0) << "frame " << 5 + i;
+    ASSERT_GE(world[i], 0) << "frame " << 5 + i;
+  }
+  EXPECT_NEAR(body[1], body[0], 1) << "the body holds still on screen";
+  EXPECT_NEAR(body[2], body[1], 1);
+  EXPECT_NEAR(world[0] - world[1], 24, 3) << "while the world passes evenly";
+  EXPECT_NEAR(world[1] - world[2], 24, 3);
+}
+
+TEST(Window, LampsLightSurfacesNearThemAndMaterialsGlow) {
+  test::TestScene t;
+  // A grey wall, lamps half a metre in front of it and two lamp covers: everything off first.
+  t.load(Json::parse(R"({
+    "assets": {"materials": {
+      "Grey": {"colors": {"_Color": [0.5, 0.5, 0.5]}},
+      "TailLamp": {"colors": {"_Color": [0.6, 0, 0]}, "floats": {"_Intensity": 0}},
+      "Cover": {"colors": {"_Color": [0.3, 0.3, 0.3]}}}},
+    "objects": [
+      {"name": "Camera", "position": [0, 0, -10], "components": [{"Camera": {"orthographic": true, "orthographicSize": 5, "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}}]},
+      {"name": "Sun", "rotation": [90, 0, 0], "components": [{"Light": {"type": "Directional", "intensity": 0.3}}]},
+      {"name": "Wall", "scale": [14, 10, 1], "components": [{"MeshRenderer": {"mesh": "Quad", "materials": ["Grey"]}}]},
+      {"name": "Brake", "position": [-4, 0, -0.5], "components": [{"Light": {"type": "Point", "color": [1, 0, 0], "intensity": 0, "range": 2}}]},
+      {"name": "Away", "position": [0, 0, -0.5], "rotation": [0, 180, 0], "components": [{"Light": {"type": "Spot", "color": [1, 0, 0], "intensity": 0, "range": 2}}]},
+      {"name": "Head", "position": [2.5, 0, -0.5], "components": [{"Light": {"type": "Spot", "color": [1, 0, 0], "intensity": 0, "range": 2}}]},
+      {"name": "Glow", "position": [5.5, 2, -1], "components": [{"MeshRenderer": {"mesh": "Cube", "materials": ["TailLamp"]}}]},
+      {"name": "Emit", "position": [5.5, -2, -1], "components": [{"MeshRenderer": {"mesh": "Cube", "materials": ["Cover"]}}]}
+    ]})"));
+  auto switchOn = [&](int frame) {
+    if (frame != 2) return;
+    for (const char* name : {"Brake", "Away", "Head"}) t.scene().find(name)->getComponent<Light>()->intensity = 1;
+    t.scene().find("Glow")->getComponent<MeshRenderer>()->sharedMaterial()->setFloat("_Intensity", 0.1f);
+    t.scene().find("Emit")->getComponent<MeshRenderer>()->sharedMaterial()->setColor("_EmissionColor", {0, 0.6f, 0, 1});
+  };
+  std::vector<Shot> shots = film(t, 2, {1, 2}, switchOn);
+  ASSERT_EQ(shots.size(), 2u);
+  const Shot &off = shots[0], &on = shots[1];
+  auto column = [](float metres) { return 320 + static_cast<int>(metres * 48); };
+  struct Case {
+    const char* what;
+    int x, y;
+    int red, green;  // least rise in each channel when on; 0 wants it unchanged
+  };
+  const Case cases[] = {
+      {"the wall before a point lamp", column(-4), 240, 60, 0},
+      {"the wall beyond the lamp's range", column(-4), 240 + 3 * 48, 0, 0},
+      {"the wall behind a spot facing away", column(0), 240, 0, 0},
+      {"the wall a spot shines on", column(2.5f), 240, 60, 0},
+      {"a material glowing by its intensity", column(5.5f), 240 + 2 * 48, 60, 0},
+      {"a material with an emission colour", column(5.5f), 240 - 2 * 48, 0, 60},
+  };
+  for (const Case& c : cases) {
+    Pixel a = off.at(c.x, c.y), b = on.at(c.x, c.y);
+    if (c.red) EXPECT_GE(b.r - a.r, c.red) << c.what;
+    else EXPECT_NEAR(b.r, a.r, 3) << c.what;
+    if (c.green) EXPECT_GE(b.g - a.g, c.green) << c.what;
+    else EXPECT_NEAR(b.g, a.g, 3) << c.what;
+  }
 }
 
 TEST(Window, DrawsPicturesThatHavePixelsAndPlainColoursForThoseWithout) {
@@ -159,6 +336,47 @@ TEST(WidgetPainter, ThePointerGoesToTheTopmostWidgetOrTheControlItBelongsTo) {
     EXPECT_EQ(got ? got->name() : "(none)", c.receiver ? c.receiver : "(none)")
         << c.point.x << ", " << c.point.y;
   }
+}
+
+TEST(WidgetPainter, CanvasesOfHigherSortingOrderAreOnTopWhateverTheSceneOrder) {
+  test::TestScene t;
+  // Four overlapping buttons under their canvases; scene order alone would put Late on top.
+  t.load(Json::parse(R"({
+    "objects": [
+      {"name": "Top", "components": [{"Canvas": {"sortingOrder": 2}}],
+       "children": [{"name": "High", "position": [200, 200, 0], "components": [{"RectTransform": {"sizeDelta": [100, 100]}}, {"Button": {}}]}]},
+      {"name": "World", "children": [
+        {"name": "Dash", "components": [{"Canvas": {"sortingOrder": 1}}],
+         "children": [{"name": "Middle", "position": [250, 200, 0], "components": [{"RectTransform": {"sizeDelta": [100, 100]}}, {"Button": {}}],
+           "children": [{"name": "Inner", "components": [{"Canvas": {"sortingOrder": -5}}],
+             "children": [{"name": "Nested", "position": [300, 220, 0], "components": [{"RectTransform": {"sizeDelta": [40, 40]}}, {"Button": {}}]}]}]}]}]},
+      {"name": "Base", "components": [{"Canvas": {}}],
+       "children": [{"name": "Early", "position": [300, 200, 0], "components": [{"RectTransform": {"sizeDelta": [100, 100]}}, {"Button": {}}]}]},
+      {"name": "Also", "components": [{"Canvas": {}}],
+       "children": [{"name": "Late", "position": [340, 200, 0], "components": [{"RectTransform": {"sizeDelta": [100, 100]}}, {"Button": {}}]}]},
+      {"name": "Off", "components": [{"Canvas": {"sortingOrder": 9}}],
+       "children": [{"name": "Hidden", "position": [360, 200, 0], "components": [{"RectTransform": {"sizeDelta": [60, 60]}}, {"Button": {}}]}]}
+    ]})"));
+  t.scene().find("Off")->getComponent<Canvas>()->setEnabled(false);
+  struct Case {
+    Vec2 point;
+    const char* receiver;
+  };
+  const Case cases[] = {
+      {{240, 200}, "High"},    // over Middle, which comes later in the scene
+      {{290, 180}, "Middle"},  // over Early and Late, of a lower canvas
+      {{300, 220}, "Nested"},  // over Early and Late: a canvas inside another goes with the outer one
+      {{345, 200}, "Late"},    // Early and Late share an order: the later one is on top
+      {{370, 180}, "Late"},    // a disabled canvas hides its buttons and takes no clicks
+  };
+  for (const Case& c : cases) {
+    const GameObject* got = engine::WidgetPainter::receiverAt(t.scene(), c.point);
+    EXPECT_EQ(got ? got->name() : "(none)", c.receiver) << c.point.x << ", " << c.point.y;
+  }
+  std::vector<std::string> order;
+  for (const GameObject* o : engine::WidgetPainter::drawingOrder(t.scene()))
+    if (o->getComponent<Button>()) order.push_back(o->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"Early", "Late", "Middle", "Nested", "High"}));
 }
 
 }  // namespace

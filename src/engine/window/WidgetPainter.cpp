@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/widgets/Dropdown.h"
 #include "platform/widgets/EventTrigger.h"
 #include "platform/widgets/Image.h"
@@ -92,11 +93,22 @@ bool contains(const Rect& r, Vec2 p) {
   return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
 }
 
-/// The last object drawn under `point`, in drawing order (depth-first, parents before children).
-void topmostAt(const GameObject& o, Vec2 point, const GameObject*& hit) {
+struct Placed {
+  int order;
+  GameObject* object;
+};
+
+/// Depth-first, parents before children; everything under a Canvas takes the sorting order of
+/// the outermost one, and a disabled Canvas hides what is under it.
+void place(GameObject& o, int order, bool inCanvas, std::vector<Placed>& out) {
   if (!o.activeInHierarchy()) return;
-  if (takesPointer(o) && contains(rectOf(o), point)) hit = &o;
-  for (const Transform* child : o.transform().children()) topmostAt(child->gameObject(), point, hit);
+  if (const auto* canvas = o.getComponent<Canvas>()) {
+    if (!canvas->enabled()) return;
+    if (!inCanvas) order = canvas->sortingOrder;
+    inCanvas = true;
+  }
+  out.push_back({order, &o});
+  for (Transform* child : o.transform().children()) place(child->gameObject(), order, inCanvas, out);
 }
 
 /// A picture's texture, or the plain colour when it has no pixels; `fill` shows its left part.
@@ -203,9 +215,25 @@ ImFont* WidgetPainter::fontFor(float size) const {
   return fonts_.back();
 }
 
+std::vector<GameObject*> WidgetPainter::drawingOrder(Scene& scene) {
+  std::vector<Placed> placed;
+  for (GameObject* root : scene.roots()) place(*root, 0, false, placed);
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.order < b.order; });
+  std::vector<GameObject*> out;
+  out.reserve(placed.size());
+  for (const Placed& p : placed) out.push_back(p.object);
+  return out;
+}
+
 const GameObject* WidgetPainter::receiverAt(Scene& scene, Vec2 point) {
+  return receiverAt(drawingOrder(scene), point);
+}
+
+const GameObject* WidgetPainter::receiverAt(const std::vector<GameObject*>& order, Vec2 point) {
   const GameObject* hit = nullptr;
-  for (GameObject* root : scene.roots()) topmostAt(*root, point, hit);
+  for (auto it = order.rbegin(); it != order.rend() && !hit; ++it)
+    if (takesPointer(**it) && contains(rectOf(**it), point)) hit = *it;
   for (const GameObject* o = hit; o;
        o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
     if (hasControl(*o)) return o;
@@ -213,7 +241,6 @@ const GameObject* WidgetPainter::receiverAt(Scene& scene, Vec2 point) {
 }
 
 void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
-  if (!o.activeInHierarchy()) return;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   Box b = boxOf(o, screenHeight);
   float rounding = roundingOf(b);
@@ -304,16 +331,16 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
     drawText(dl, fontFor(size), size, b, text->color, text->text);
   }
   ImGui::PopID();
-  for (Transform* child : o.transform().children()) drawObject(child->gameObject(), screenHeight);
 }
 
 void WidgetPainter::draw(Scene& scene, float screenHeight) {
   ImVec2 mouse = ImGui::GetIO().MousePos;
   pointer_ = ImGui::IsMousePosValid(&mouse) ? Vec2{mouse.x, screenHeight - mouse.y} : Vec2{-1e6f, -1e6f};
-  receiver_ = receiverAt(scene, pointer_);
+  std::vector<GameObject*> order = drawingOrder(scene);
+  receiver_ = receiverAt(order, pointer_);
   seen_.clear();
   beginLayer("##widgets");
-  for (GameObject* root : scene.roots()) drawObject(*root, screenHeight);
+  for (GameObject* o : order) drawObject(*o, screenHeight);
   ImGui::End();
   std::erase_if(editing_, [this](const auto& e) { return !seen_.contains(e.first); });
   textures_.dropUnused();

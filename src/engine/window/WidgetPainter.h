@@ -30,6 +30,10 @@ class WidgetPainter : public Overlay {
   void label(Rect r, std::string_view text) override;
   bool button(Rect r, std::string_view text) override;
 
+  /// The active objects in the order their widgets are drawn: depth-first in scene order, parents
+  /// before children, with the widgets of a Canvas of higher sorting order after those of lower
+  /// ones (equal orders keep scene order). Nothing under a disabled Canvas.
+  static std::vector<GameObject*> drawingOrder(Scene& scene);
   /// The object whose controls take the pointer at `point` (pixels from the bottom-left): the
   /// picture or control drawn last under it, or that one's nearest parent with a control, as a
   /// button takes the clicks on its own picture and label. Null when no control is there, so that
@@ -37,6 +41,8 @@ class WidgetPainter : public Overlay {
   static const GameObject* receiverAt(Scene& scene, Vec2 point);
 
  private:
+  static const GameObject* receiverAt(const std::vector<GameObject*>& order, Vec2 point);
+  /// The object's own widgets; its children come in their turn of the drawing order.
   void drawObject(GameObject& o, float screenHeight);
   ImFont* fontFor(float size) const;
 

@@ -180,7 +180,7 @@ bool Window::frame() {
   runtime_.step();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  scene_->draw(runtime_.scene(), runtime_.rendering(), w, h);
+  scene_->draw(runtime_, w, h);
   widgets_->draw(runtime_.scene(), static_cast<float>(h));
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
