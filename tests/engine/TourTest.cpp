@@ -3,13 +3,27 @@
 
 #include "engine/headless/InputScript.h"
 #include "engine/physics/BulletPhysics.h"
+#include "platform/render/MeshRenderer.h"
 #include "state/StoredKeys.h"
 #include "support/TestScene.h"
 
 namespace bus {
 namespace {
 
-std::vector<StoredEntry> playTour(Vec3& busAt) {
+/// The driven bus at the end of the tour: where it stands and how it looks.
+struct Drive {
+  Vec3 busAt;
+  Rgba body, neon;
+  std::vector<bool> dollsShown;
+};
+
+Rgba paintOf(GameObject* bus, const char* part) {
+  Transform* t = bus ? bus->transform().find(part) : nullptr;
+  auto* r = t ? t->gameObject().getComponent<MeshRenderer>() : nullptr;
+  return r && r->sharedMaterial() ? r->sharedMaterial()->color() : Rgba{};
+}
+
+std::vector<StoredEntry> playTour(Drive& drive) {
   test::TestScene t;
   t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
   engine::InputScript script;
@@ -26,12 +40,18 @@ std::vector<StoredEntry> playTour(Vec3& busAt) {
   }
   EXPECT_EQ(t.runtime().activeSceneName(), "Day_Scene");
   GameObject* bus = t.scene().findWithTag("Player");
-  busAt = bus ? bus->transform().position() : Vec3{};
+  drive.busAt = bus ? bus->transform().position() : Vec3{};
+  drive.body = paintOf(bus, "Body");
+  drive.neon = paintOf(bus, "Neon");
+  for (int i = 0; i < 5; ++i) {
+    Transform* doll = bus ? bus->transform().find("Dolls/boneka" + std::to_string(i)) : nullptr;
+    drive.dollsShown.push_back(doll && doll->gameObject().activeInHierarchy());
+  }
   return t.store().entries();
 }
 
 TEST(Tour, PlaysProfileGarageAndDriveTheSameWayEveryTime) {
-  Vec3 a, b;
+  Drive a, b;
   auto first = playTour(a);
   auto second = playTour(b);
   auto value = [&](const char* key) {
@@ -45,13 +65,17 @@ TEST(Tour, PlaysProfileGarageAndDriveTheSameWayEveryTime) {
   EXPECT_EQ(value("CarColor1"), 4);
   EXPECT_EQ(value("NeonColor1"), 2);
   EXPECT_EQ(value("1bonekaid"), 0);
-  EXPECT_GT(Vec3::Distance(a, {}), 500.0f) << "the bus drove off";
+  // It drives painted as it was in the garage: body colour 4, neon 2, with the doll bought.
+  EXPECT_EQ(a.body, (Rgba{0.1f, 0.6f, 0.2f}));
+  EXPECT_EQ(a.neon, (Rgba{0.2f, 1.0f, 0.2f}));
+  EXPECT_EQ(a.dollsShown, (std::vector<bool>{true, false, false, false, false}));
+  EXPECT_GT(Vec3::Distance(a.busAt, {}), 500.0f) << "the bus drove off";
   ASSERT_EQ(first.size(), second.size());
   for (std::size_t i = 0; i < first.size(); ++i) {
     EXPECT_EQ(first[i].key, second[i].key);
     EXPECT_TRUE(first[i].value == second[i].value) << first[i].key;
   }
-  EXPECT_EQ(a, b) << "and to the same spot";
+  EXPECT_EQ(a.busAt, b.busAt) << "and to the same spot";
 }
 
 }  // namespace
