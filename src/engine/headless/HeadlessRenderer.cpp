@@ -32,12 +32,10 @@ void HeadlessRenderer::renderFrame() {
   for (auto& cam : refs)
     if (Camera* c = cam.get()) render(*c);
 
-  drawn_ = 0;
   scene_.forEachLive(kHookVisibility, [&](SceneComponent& c) {
     bool visible = std::any_of(refs.begin(), refs.end(), [&](const Ref<Camera>& cam) {
       return cam && cam->isActiveAndEnabled() && drawnBy(c.gameObject(), *cam);
     });
-    drawn_ += visible;
     auto [it, fresh] = seen_.try_emplace(&c, Ref<SceneComponent>(c), false);
     if (!fresh && !it->second.first)
       it->second = {Ref<SceneComponent>(c), false};  // a new component at an old address

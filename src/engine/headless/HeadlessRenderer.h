@@ -18,8 +18,6 @@ class HeadlessRenderer : public Renderer {
   /// The frame's render phase: every enabled camera by depth, then visibility changes.
   void renderFrame();
   void render(Camera& camera) override;
-  /// Objects drawn by some camera in the last frame.
-  int drawnLastFrame() const { return drawn_; }
 
  private:
   bool drawnBy(const GameObject& o, const Camera& camera) const;
@@ -27,7 +25,6 @@ class HeadlessRenderer : public Renderer {
   Scene& scene_;
   RenderSettings& settings_;
   std::unordered_map<const SceneComponent*, std::pair<Ref<SceneComponent>, bool>> seen_;
-  int drawn_ = 0;
 };
 
 }  // namespace bus::engine
