@@ -134,6 +134,8 @@ GameObject* Scene::findTemplate(std::string_view name) const {
 void Scene::registerComponent(SceneComponent& c) {
   c.slot_ = components_.size();
   components_.push_back(&c);
+  for (std::size_t h = 0; h < kHookCount; ++h)
+    if (c.hooks_ & (1u << h)) hookLists_[h].push_back(&c);
   ++version_;
   if (c.object_->activeInHierarchy()) componentActivated(c);
 }
@@ -300,6 +302,7 @@ void Scene::flushDestroyed() {
   destroyedCount_ = 0;
   std::erase(components_, nullptr);
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+  for (auto& list : hookLists_) std::erase_if(list, [](const SceneComponent* c) { return c->destroyed(); });
   std::erase(objects_, nullptr);
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
   componentGraveyard_.clear();

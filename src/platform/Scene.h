@@ -2,6 +2,8 @@
 // Scene: owns the scene objects and their components, finds them by name, tag and type through
 // indexes, copies templates, destroys objects, and dispatches the frame hooks for the runtime.
 
+#include <array>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,7 +84,6 @@ class Scene {
   void dispatchFrame();
   void dispatchLateFrame();
   void dispatchOverlay(Overlay& overlay);
-  /// Calls `fn` on every begun, active and enabled component whose class overrides `hook`.
   /// Every live component of class T or derived from it, in creation order; cached until the set of
   /// components changes, so that per-frame lookups by type stay cheap.
   template <class T>
@@ -97,12 +98,14 @@ class Scene {
     return entry.list;
   }
 
+  /// Calls `fn` on every begun, active and enabled component whose class overrides `hook` (one bit).
   template <class Fn>
   void forEachLive(std::uint32_t hook, Fn&& fn) {
+    auto& list = hookLists_[hookIndex(hook)];
     // Index loop: hooks may add components, which then wait for their onBegin.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-      SceneComponent* c = components_[i];
-      if (c && (c->hooks_ & hook) && c->begun_ && c->isActiveAndEnabled()) fn(*c);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      SceneComponent* c = list[i];
+      if (c->begun_ && c->isActiveAndEnabled()) fn(*c);
     }
   }
   void resumeRoutines();
@@ -152,6 +155,13 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<SceneComponent>> componentGraveyard_;
   std::vector<SceneComponent*> components_;  // creation order; null where destroyed
+  // Per frame hook, the components whose class overrides it, so that a pass visits only those;
+  // destroyed ones stay (skipped) until the end of the frame.
+  static constexpr std::size_t kHookCount = 5;
+  static constexpr std::size_t hookIndex(std::uint32_t hook) {
+    return static_cast<std::size_t>(std::countr_zero(hook));
+  }
+  std::array<std::vector<SceneComponent*>, kHookCount> hookLists_;
   std::vector<SceneComponent*> pendingCreate_;
   std::vector<Ref<SceneComponent>> pendingBegin_;
   std::vector<Deferred> deferred_;

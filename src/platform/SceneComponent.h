@@ -110,6 +110,7 @@ enum HookBits : std::uint32_t {
   kHookVisibility = 1u << 3,
   kHookOverlay = 1u << 4,
 };
+static_assert(kHookOverlay == 1u << 4, "Scene keeps one list per hook bit");
 
 template <class T>
 constexpr std::uint32_t hookMaskOf() {

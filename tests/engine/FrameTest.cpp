@@ -153,6 +153,30 @@ TEST(Frame, InactiveObjectsWaitForActivationBeforeCreateAndBegin) {
   EXPECT_EQ(c.frames, 1) << "a disabled component gets no frames";
 }
 
+class Destroyer : public SceneComponent {
+ public:
+  Ref<GameObject> victim;
+  void onFrame() override {
+    if (GameObject* v = victim.get()) scene().destroyImmediate(*v);
+  }
+};
+
+TEST(Frame, AComponentDestroyedDuringAPassIsNotCalledAgain) {
+  test::TestScene t;
+  auto& destroyer = t.object("Destroyer").addComponent<Destroyer>();
+  GameObject& victim = t.object("Victim");
+  auto& counter = victim.addComponent<Counter>();
+  destroyer.victim = &victim;
+  Ref<Counter> alive(counter);
+  t.step();  // both begin; the victim is destroyed before its own onFrame
+  EXPECT_FALSE(alive);
+  destroyer.victim = nullptr;
+  t.step(3);  // its memory is gone after the first frame: nothing may touch it
+  auto& late = t.object("Late").addComponent<Counter>();
+  t.step();
+  EXPECT_EQ(late.frames, 1) << "a component added after a destroy still gets its frames";
+}
+
 TEST(Frame, HeadlessRunsAreDeterministicAndPhysicsStepsAreFixed) {
   test::TestScene t;
   t.step(60);
