@@ -1,8 +1,8 @@
 #include "app/Commands.h"
 
 #include <charconv>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -11,6 +11,7 @@
 
 #include "GameRegistry.h"
 #include "app/HudPrinter.h"
+#include "app/SaveFile.h"
 #include "app/Tour.h"
 #include "app/WindowPlay.h"
 #include "engine/Runtime.h"
@@ -175,13 +176,7 @@ LocalDateTime localClockNow() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-std::unique_ptr<engine::SqliteStore> openStore(const Options& o) {
-  std::filesystem::path path = savePath(o);
-  auto opened = engine::SqliteStore::open(path);
-  for (const auto& note : opened.notes) std::cerr << "busgame: " << note << "\n";
-  if (!opened.store) std::cerr << "busgame: " << opened.error << "\n";
-  return std::move(opened.store);
-}
+std::unique_ptr<engine::SqliteStore> openStore(const Options& o) { return openSaveFile(savePath(o)); }
 
 Registry makeRegistry() {
   Registry r;

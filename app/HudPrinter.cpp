@@ -6,18 +6,12 @@
 
 namespace bus::app {
 
-namespace {
-std::string pathOf(const Transform& t) {
-  return t.parent() ? pathOf(*t.parent()) + "/" + t.gameObject().name() : t.gameObject().name();
-}
-}  // namespace
-
 void HudPrinter::frame(Scene& scene, double unscaledTime, int frameCount) {
   if (unscaledTime + 1e-9 < next_) return;
   next_ = unscaledTime + every_;
   std::string line;
   for (Text* text : scene.findObjectsOfType<Text>()) {
-    std::string path = pathOf(text->transform());
+    std::string path = text->transform().path();
     auto [it, fresh] = shown_.try_emplace(path, text->text);
     if (!fresh && it->second == text->text) continue;
     it->second = text->text;

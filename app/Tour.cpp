@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "GameRegistry.h"
+#include "app/SaveFile.h"
 #include "engine/Runtime.h"
 #include "engine/headless/InputScript.h"
 #include "engine/physics/BulletPhysics.h"
-#include "engine/store/SqliteStore.h"
 #include "platform/Reflect.h"
 #include "state/StoredKeys.h"
 
@@ -74,17 +74,13 @@ int playTour(const std::filesystem::path& sceneFolder, const std::filesystem::pa
 
 static int playTourOn(const std::filesystem::path& sceneFolder, const std::filesystem::path& file,
                       LogLevel logLevel) {
-  auto opened = engine::SqliteStore::open(file);
-  for (const auto& note : opened.notes) std::cerr << "busgame: " << note << "\n";
-  if (!opened.store) {
-    std::cerr << "busgame: " << opened.error << "\n";
-    return 1;
-  }
+  auto store = openSaveFile(file);
+  if (!store) return 1;
   Registry registry;
   registerGame(registry);
   engine::RuntimeOptions options;
   options.sceneFolder = sceneFolder;
-  engine::Runtime runtime(registry, std::move(opened.store), options);
+  engine::Runtime runtime(registry, std::move(store), options);
   runtime.setPhysics(std::make_unique<engine::BulletPhysics>());
   runtime.headlessApp().setStorageRoot(file.parent_path() / "device");
 

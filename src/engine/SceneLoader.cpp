@@ -94,7 +94,7 @@ class Builder : public LoadContext {
       return nullptr;
     }
     std::string name = j["name"].get<std::string>();
-    std::string path = parent ? pathOf(*parent) + "/" + name : name;
+    std::string path = parent ? parent->path() + "/" + name : name;
     at_ = path;
     GameObject& o = asTemplate ? scene_.createTemplate(name, parent) : scene_.createObject(name, parent);
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -310,10 +310,6 @@ class Builder : public LoadContext {
     const unsigned char rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
     t.pixels.resize(texels * 4);
     for (std::size_t i = 0; i < t.pixels.size(); ++i) t.pixels[i] = rgba[i % 4];
-  }
-
-  static std::string pathOf(const Transform& t) {
-    return t.parent() ? pathOf(*t.parent()) + "/" + t.gameObject().name() : t.gameObject().name();
   }
 
   const Registry& registry_;

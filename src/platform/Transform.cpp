@@ -108,6 +108,10 @@ Transform* Transform::child(int index) const {
   return index >= 0 && index < childCount() ? children_[static_cast<std::size_t>(index)] : nullptr;
 }
 
+std::string Transform::path() const {
+  return parent_ ? parent_->path() + "/" + gameObject().name() : gameObject().name();
+}
+
 Transform* Transform::find(std::string_view path) const {
   const Transform* at = this;
   while (!path.empty()) {

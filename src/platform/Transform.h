@@ -1,6 +1,7 @@
 #pragma once
 // The position, rotation and scale of a scene object within the object hierarchy.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,8 @@ class Transform {
   /// Child `index`, or null when out of range.
   Transform* child(int index) const;
   const std::vector<Transform*>& children() const { return children_; }
+  /// The path from the root, as scene files and Scene::find write it ("Bus0(Clone)/Dashboard/kmh").
+  std::string path() const;
   /// A descendant by relative path ("Body/Door"), or null.
   Transform* find(std::string_view path) const;
   bool isChildOf(const Transform& other) const;
