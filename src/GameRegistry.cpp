@@ -1,5 +1,6 @@
 #include "GameRegistry.h"
 
+#include "body/BodyRegistry.h"
 #include "cameras/CamerasRegistry.h"
 #include "driving/DrivingRegistry.h"
 #include "garage/GarageRegistry.h"
@@ -14,6 +15,7 @@ void registerGame(Registry& r) {
   registerState(r);
   registerGarage(r);
   registerDriving(r);
+  registerBody(r);
   registerCameras(r);
 }
 
