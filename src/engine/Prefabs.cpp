@@ -9,10 +9,12 @@ namespace bus::engine {
 
 bool isPlainFileName(std::string_view name) {
   if (name.empty() || name.front() == '.' || name.size() > 128) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == ' ' || c == '.';
-  }) && name.find("..") == std::string_view::npos;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) {
+                       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                              c == '_' || c == '-' || c == ' ' || c == '.';
+                     }) &&
+         name.find("..") == std::string_view::npos;
 }
 
 namespace {
@@ -36,7 +38,8 @@ void moveRefs(Json& v, const std::string& from, const std::string& to) {
       const std::string& path = ref->get_ref<const std::string&>();
       if (path == from)
         *ref = to;
-      else if (path.size() > from.size() && path.compare(0, from.size(), from) == 0 && path[from.size()] == '/')
+      else if (path.size() > from.size() && path.compare(0, from.size(), from) == 0 &&
+               path[from.size()] == '/')
         *ref = to + path.substr(from.size());
     }
     for (auto& item : v) moveRefs(item, from, to);
@@ -107,13 +110,15 @@ class Expansion {
     std::string path = parentPath;
     if (j.contains("name") && j["name"].is_string()) path = join(parentPath, j["name"].get<std::string>());
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (!it.key().empty() && it.key().front() == '$') error(file, path, "unknown entry \"" + it.key() + "\"");
+      if (!it.key().empty() && it.key().front() == '$')
+        error(file, path, "unknown entry \"" + it.key() + "\"");
     auto kids = out.find("children");
     if (kids != out.end() && kids->is_array()) *kids = expandList(*kids, file, path, path + " > children");
     return out;
   }
 
-  Json expandUse(const Json& use, const std::string& file, const std::string& parentPath, const std::string& where) {
+  Json expandUse(const Json& use, const std::string& file, const std::string& parentPath,
+                 const std::string& where) {
     const Json& nameJson = use["prefab"];
     std::string at = where;
     if (use.contains("name") && use["name"].is_string())
@@ -181,8 +186,9 @@ class Expansion {
         const std::string& target = it.key();
         Json* o = find(tree, name, target);
         if (!o) {
-          error(file, at, "override of \"" + target + "\": prefab \"" + prefab + "\" (" + prefabFile +
-                              ") has no object at that path");
+          error(file, at,
+                "override of \"" + target + "\": prefab \"" + prefab + "\" (" + prefabFile +
+                    ") has no object at that path");
           ok = false;
           continue;
         }
@@ -208,7 +214,8 @@ class Expansion {
   }
 
   /// Applies one override to an object of a prefab's tree.
-  bool patch(Json& o, const Json& p, const std::string& file, const std::string& path, const std::string& prefab) {
+  bool patch(Json& o, const Json& p, const std::string& file, const std::string& path,
+             const std::string& prefab) {
     if (!p.is_object()) {
       error(file, path, "an override is an object");
       return false;
@@ -218,12 +225,13 @@ class Expansion {
       error(file, path, message);
       ok = false;
     };
-    static const char* const kPatchEntries[] = {"fields", "removeComponents", "addComponents", "removeChildren",
-                                                "addChildren"};
+    static const char* const kPatchEntries[] = {"fields", "removeComponents", "addComponents",
+                                                "removeChildren", "addChildren"};
     for (auto it = p.begin(); it != p.end(); ++it)
       if (isObjectEntry(it.key()))
         o[it.key()] = it.value();
-      else if (std::find(std::begin(kPatchEntries), std::end(kPatchEntries), it.key()) == std::end(kPatchEntries))
+      else if (std::find(std::begin(kPatchEntries), std::end(kPatchEntries), it.key()) ==
+               std::end(kPatchEntries))
         fail("unknown entry \"" + it.key() + "\" in an override");
 
     auto components = [&]() -> Json& {
@@ -254,7 +262,8 @@ class Expansion {
           else if (!it.value().is_object() || !c->begin().value().is_object())
             fail("the fields of \"" + it.key() + "\" are a JSON object");
           else
-            for (auto f = it.value().begin(); f != it.value().end(); ++f) c->begin().value()[f.key()] = f.value();
+            for (auto f = it.value().begin(); f != it.value().end(); ++f)
+              c->begin().value()[f.key()] = f.value();
         }
       }
     }
@@ -298,11 +307,13 @@ class Expansion {
       rereadDone_.insert(prefab);
     }
     if (!it->second.error.empty()) {
-      error(file, at, "prefab \"" + prefab + "\" (" + library_.file(prefab).string() + "): " + it->second.error);
+      error(file, at,
+            "prefab \"" + prefab + "\" (" + library_.file(prefab).string() + "): " + it->second.error);
       return nullptr;
     }
     if (!it->second.doc.is_object()) {
-      error(library_.file(prefab).string(), "top level", "a prefab file is a JSON object with one \"object\"");
+      error(library_.file(prefab).string(), "top level",
+            "a prefab file is a JSON object with one \"object\"");
       return nullptr;
     }
     return &it->second.doc;
@@ -321,7 +332,8 @@ class Expansion {
       for (auto& [name, asset] : named.items()) {
         Json& into = assets_[kind];
         std::string key = kind + "." + name;
-        if (sceneAssets_.contains(kind) && sceneAssets_[kind].is_object() && sceneAssets_[kind].contains(name))
+        if (sceneAssets_.contains(kind) && sceneAssets_[kind].is_object() &&
+            sceneAssets_[kind].contains(name))
           continue;  // the scene's own definition wins
         if (into.contains(name) && into[name] != asset)
           error(prefabFile, "assets." + key, "defined differently in " + assetFrom_[key]);

@@ -34,8 +34,9 @@ const Registry& registry() {
 
 /// A scene folder of its own with a few prefabs: a car made of two nested wheels, and a cycle.
 struct Prefabs : ::testing::Test {
-  fs::path root = fs::temp_directory_path() /
-                  ("busgame-prefabs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path root =
+      fs::temp_directory_path() /
+      ("busgame-prefabs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   std::unique_ptr<engine::Runtime> rt;
 
   void write(const std::string& file, const std::string& text) {
@@ -135,7 +136,8 @@ TEST_F(Prefabs, RefusedUsesNameTheFileAndThePath) {
       {R"({"prefab": "Nowhere"})", "bad.json: Nowhere: prefab \"Nowhere\""},
       {R"({"prefab": "../Car"})", "bad.json: ../Car: \"prefab\" names a file in the prefab folder"},
       {R"({"prefab": "Broken"})", "not valid JSON"},
-      {R"({"prefab": "LoopA"})", "LoopB.json: LoopB/LoopA: prefab \"LoopA\" uses itself: LoopA -> LoopB -> LoopA"},
+      {R"({"prefab": "LoopA"})",
+       "LoopB.json: LoopB/LoopA: prefab \"LoopA\" uses itself: LoopA -> LoopB -> LoopA"},
       {R"({"prefab": "Car", "overrides": {"Car/Nope": {"active": false}}})",
        "bad.json: Car: override of \"Car/Nope\": prefab \"Car\""},
       {R"({"prefab": "Car", "name": "Mine", "overrides": {"Car/Roof": {"active": false}}})",
@@ -159,7 +161,8 @@ TEST_F(Prefabs, RefusedUsesNameTheFileAndThePath) {
     ASSERT_TRUE(rt->loadSceneDocument(Json::parse(R"({"objects": [{"name": "Before"}]})"), "before.json"));
     std::string doc = std::string(R"({"objects": [)") + c.use + "]}";
     EXPECT_FALSE(rt->loadSceneDocument(Json::parse(doc), "bad.json")) << c.use;
-    EXPECT_TRUE(rt->log().contains(c.expected)) << c.use << "\nwanted: " << c.expected << "\ngot: " << lastMessage();
+    EXPECT_TRUE(rt->log().contains(c.expected))
+        << c.use << "\nwanted: " << c.expected << "\ngot: " << lastMessage();
     EXPECT_NE(scene().find("Before"), nullptr) << "a refused file leaves the scene as it was: " << c.use;
   }
 }
@@ -170,7 +173,8 @@ TEST_F(Prefabs, AssetsOfTwoPrefabsMustAgreeButTheSceneMayRedefineThem) {
                        R"(, "objects": [{"prefab": "Car"}, {"prefab": "Blue"}]})");
   };
   EXPECT_FALSE(rt->loadSceneDocument(doc("{}"), "bad.json"));
-  EXPECT_TRUE(rt->log().contains("Blue.json: assets.materials.Paint: defined differently in")) << lastMessage();
+  EXPECT_TRUE(rt->log().contains("Blue.json: assets.materials.Paint: defined differently in"))
+      << lastMessage();
 
   ASSERT_TRUE(rt->loadSceneDocument(doc(R"({"materials": {"Paint": {"colors": {"_Color": [0, 1, 0]}}}})"),
                                     "scene.json"))
