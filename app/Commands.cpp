@@ -245,8 +245,22 @@ int storeCommand(const Options& o) {
   return fail("store list | get KEY | set KEY TYPE VALUE | clear");
 }
 
+// Kept beside the class list so that a designer finds the whole scene file vocabulary in one place.
+constexpr const char* kPrefabFormat = R"(Prefabs (scenes/prefabs/NAME.json; docs/scene-files.md):
+  file    {"assets": {...}, "object": OBJECT}
+  use     {"prefab": NAME, "name", "tag", "layer", "active", "position", "rotation", "scale",
+           "overrides": {PATH: OVERRIDE}} wherever an object is listed (a template in "templates")
+  PATH    from the copy's name: "Bus0", "Bus0/Dashboard/kmh"
+  OVERRIDE "tag", "layer", "active", "position", "rotation", "scale",
+           "fields": {Class: {field: value}}, "addComponents": [...], "removeComponents": [Class],
+           "addChildren": [OBJECT], "removeChildren": [name]
+  refs    "PrefabRoot/..." inside a prefab follow the copy; others point into the scene
+
+)";
+
 int componentsCommand() {
   Registry registry = makeRegistry();
+  std::cout << kPrefabFormat;
   for (const ClassInfo* cls : registry.classes()) {
     std::cout << cls->name << "\n";
     for (const FieldInfo& f : cls->fields) {

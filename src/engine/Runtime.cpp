@@ -58,7 +58,7 @@ Runtime::Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store,
       app_(std::make_unique<HeadlessApp>()),
       physics_(std::make_unique<NullPhysics>()),
       scene_(*this, registry),
-      loader_(registry) {
+      loader_(registry, options_.sceneFolder / "prefabs") {
   time_.now = options_.startClock;
 }
 

@@ -21,7 +21,7 @@ const char* jsonKind(const Json& j) { return j.type_name(); }
 class Builder : public LoadContext {
  public:
   Builder(const Registry& registry, Scene& scene, std::string file, SceneLoadResult& result)
-      : registry_(registry), scene_(scene), file_(std::move(file)), result_(result) {}
+      : registry_(registry), scene_(scene), file_(file), sceneFile_(std::move(file)), result_(result) {}
 
   const Registry& registry() const override { return registry_; }
 
@@ -62,6 +62,7 @@ class Builder : public LoadContext {
     createList(doc, "templates", true);
     createList(doc, "objects", false);
     for (auto& pending : pending_) configure(pending);
+    file_ = sceneFile_;
     scene_.endCreation();
   }
 
@@ -71,6 +72,7 @@ class Builder : public LoadContext {
     const ClassInfo* cls;
     const Json* fields;
     std::string at;
+    std::string file;
   };
 
   void createList(const Json& doc, const char* key, bool asTemplates) {
@@ -93,6 +95,9 @@ class Builder : public LoadContext {
       error("an object needs a \"name\"");
       return nullptr;
     }
+    // Objects that came from a prefab name their own file in errors.
+    std::string outerFile = file_;
+    if (auto from = j.find("$file"); from != j.end() && from->is_string()) file_ = from->get<std::string>();
     std::string name = j["name"].get<std::string>();
     std::string path = parent ? parent->path() + "/" + name : name;
     at_ = path;
@@ -102,7 +107,7 @@ class Builder : public LoadContext {
       const Json& v = it.value();
       at_ = path;
       float f[3];
-      if (k == "name" || k == "components" || k == "children") continue;
+      if (k == "name" || k == "components" || k == "children" || k == "$file") continue;
       if (k == "tag" && v.is_string())
         o.setTag(v.get<std::string>());
       else if (k == "layer" && v.is_number_integer())
@@ -137,6 +142,7 @@ class Builder : public LoadContext {
         for (std::size_t i = 0; i < kids.size(); ++i)
           createObject(kids[i], &o.transform(), asTemplate, path + " > children[" + std::to_string(i) + "]");
     }
+    file_ = outerFile;
     return &o;
   }
 
@@ -158,10 +164,11 @@ class Builder : public LoadContext {
       error("the fields of a component are a JSON object");
       return;
     }
-    pending_.push_back({&o.addComponent(*cls), cls, &fields, at_});
+    pending_.push_back({&o.addComponent(*cls), cls, &fields, at_, file_});
   }
 
   void configure(const PendingComponent& p) {
+    file_ = p.file;
     for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
       at_ = p.at + "." + it.key();
       const FieldInfo* f = p.cls->field(it.key());
@@ -315,6 +322,7 @@ class Builder : public LoadContext {
   const Registry& registry_;
   Scene& scene_;
   std::string file_;
+  std::string sceneFile_;
   SceneLoadResult& result_;
   std::string at_;
   std::vector<GameObject*> roots_;
@@ -345,7 +353,8 @@ SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName,
   SceneLoadResult result;
   Scene scratch(services, registry_);
   scratch.beginCreation();  // never ended: nothing of the scratch copy runs
-  Builder(registry_, scratch, fileName, result).run(doc);
+  Json expanded = prefabs_.expand(doc, fileName, true, result.errors);
+  Builder(registry_, scratch, fileName, result).run(expanded);
   result.warnings.clear();
   result.ok = result.errors.empty();
   return result;
@@ -353,7 +362,8 @@ SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName,
 
 SceneLoadResult SceneLoader::build(const Json& doc, const std::string& fileName, Scene& into) const {
   SceneLoadResult result;
-  Builder(registry_, into, fileName, result).run(doc);
+  Json expanded = prefabs_.expand(doc, fileName, false, result.errors);
+  Builder(registry_, into, fileName, result).run(expanded);
   result.ok = result.errors.empty();
   return result;
 }

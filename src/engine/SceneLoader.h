@@ -1,12 +1,13 @@
 #pragma once
 // Builds scenes from scene files (scenes/NAME.json). A file is checked whole before anything of it
 // is built: an unknown component, field or operation, or a malformed value, refuses the file with
-// errors naming the file and the entry.
+// errors naming the file and the entry. Prefab uses are expanded first (engine/Prefabs.h).
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/Prefabs.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
 
@@ -20,7 +21,9 @@ struct SceneLoadResult {
 
 class SceneLoader {
  public:
-  explicit SceneLoader(const Registry& registry) : registry_(registry) {}
+  /// Prefab uses resolve to files in `prefabFolder`; without one, a use is refused.
+  explicit SceneLoader(const Registry& registry, std::filesystem::path prefabFolder = {})
+      : registry_(registry), prefabs_(std::move(prefabFolder)) {}
 
   /// Reads and parses a scene file; on failure `error` says why.
   static bool readFile(const std::filesystem::path& file, Json& out, std::string& error);
@@ -28,10 +31,12 @@ class SceneLoader {
   /// Checks `doc` in a scratch scene; builds nothing in `into`.
   SceneLoadResult check(const Json& doc, const std::string& fileName, Services& services) const;
   /// Builds `doc` into `into`; the new components get onCreate at the end, once every field is set.
+  /// The prefab files are those the last check read, so that a checked file builds as it was checked.
   SceneLoadResult build(const Json& doc, const std::string& fileName, Scene& into) const;
 
  private:
   const Registry& registry_;
+  mutable PrefabLibrary prefabs_;
 };
 
 }  // namespace bus::engine
