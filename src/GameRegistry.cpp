@@ -3,6 +3,7 @@
 #include "cameras/CamerasRegistry.h"
 #include "driving/DrivingRegistry.h"
 #include "garage/GarageRegistry.h"
+#include "missions/MissionsRegistry.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/Reflect.h"
 #include "state/StateRegistry.h"
@@ -15,6 +16,7 @@ void registerGame(Registry& r) {
   registerGarage(r);
   registerDriving(r);
   registerCameras(r);
+  registerMissions(r);
 }
 
 }  // namespace bus
