@@ -4,6 +4,7 @@
 #include "cameras/CamerasRegistry.h"
 #include "driving/DrivingRegistry.h"
 #include "garage/GarageRegistry.h"
+#include "missions/MissionsRegistry.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/Reflect.h"
 #include "state/StateRegistry.h"
@@ -17,6 +18,7 @@ void registerGame(Registry& r) {
   registerDriving(r);
   registerBody(r);
   registerCameras(r);
+  registerMissions(r);
 }
 
 }  // namespace bus

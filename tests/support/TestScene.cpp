@@ -18,7 +18,9 @@ const Registry& gameRegistry() {
 TestScene::TestScene(const Registry* registry, engine::RuntimeOptions options) {
   auto store = std::make_unique<engine::MemoryStore>();
   store_ = store.get();
-  options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
+  // The shipped scenes, unless the test brings a folder of its own.
+  if (options.sceneFolder == engine::RuntimeOptions{}.sceneFolder)
+    options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
   runtime_ =
       std::make_unique<engine::Runtime>(registry ? *registry : gameRegistry(), std::move(store), options);
 }

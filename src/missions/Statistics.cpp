@@ -1,0 +1,42 @@
+#include "missions/Statistics.h"
+
+#include <string>
+
+#include "missions/LevelClock.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Math.h"
+#include "platform/Reflect.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
+#include "state/StoredKeys.h"
+
+namespace bus {
+
+void Statistics::describe(ClassBuilder<Statistics>& c) {
+  c.field("TotalPassed", &Statistics::TotalPassed)
+      .field("TotalFailed", &Statistics::TotalFailed)
+      .field("PassedLevels", &Statistics::PassedLevels)
+      .field("TotalCollisions", &Statistics::TotalCollisions)
+      .field("TotalScores", &Statistics::TotalScores)
+      .field("levelXpTXT", &Statistics::levelXpTXT)
+      .field("levelXP", &Statistics::levelXP)
+      .op("LoadState", &Statistics::LoadState);
+}
+
+void Statistics::LoadState() {
+  const KeyValueStore& s = store();
+  auto put = [](const Ref<Text>& label, std::string text) {
+    if (Text* t = label.get()) t->text = std::move(text);
+  };
+  put(TotalPassed, std::to_string(s.getInt(keys::TotalPassed)));
+  put(TotalFailed, std::to_string(s.getInt(keys::TotalFailed)));
+  put(PassedLevels, std::to_string(s.getInt(keys::PassedLevels)));
+  put(TotalCollisions, std::to_string(s.getInt(keys::TotalCollisions)));
+  put(TotalScores, std::to_string(s.getInt(keys::Coins)) + " $");
+  Slider* bar = levelXP.get();
+  if (!bar) return;
+  bar->value = Clamp(static_cast<float>(s.getInt(keys::LevelXP)), 0.0f, bar->maxValue);
+  put(levelXpTXT, plainNumber(bar->value));
+}
+
+}  // namespace bus

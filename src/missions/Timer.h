@@ -1,0 +1,31 @@
+#pragma once
+// Timer: the time since the level began, as minutes, seconds and hundredths.
+
+#include "platform/Ref.h"
+#include "platform/SceneComponent.h"
+
+namespace bus {
+
+template <class T>
+class ClassBuilder;
+class Text;
+
+class Timer : public SceneComponent {
+ public:
+  Ref<Text> timerLabel;
+  /// Seconds since begin.
+  float timecount = 0;
+  float time = 0;
+  /// Game-clock seconds at begin.
+  float starttime = 0;
+  int fraction = 0;
+  int minutes = 0;
+  int seconds = 0;
+
+  void onBegin() override;
+  void onFrame() override;
+
+  static void describe(ClassBuilder<Timer>& c);
+};
+
+}  // namespace bus
