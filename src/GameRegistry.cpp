@@ -6,6 +6,7 @@
 #include "platform/PlatformRegistry.h"
 #include "platform/Reflect.h"
 #include "state/StateRegistry.h"
+#include "world/WorldRegistry.h"
 
 namespace bus {
 
@@ -15,6 +16,7 @@ void registerGame(Registry& r) {
   registerGarage(r);
   registerDriving(r);
   registerCameras(r);
+  registerWorld(r);
 }
 
 }  // namespace bus
