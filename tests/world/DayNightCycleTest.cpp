@@ -45,6 +45,24 @@ struct Cycle : ::testing::Test {
     labels.drawn.clear();
     return out;
   }
+  /// One step of `phase`, as the phase routine makes it.
+  void runPhase(Phase phase) {
+    cycle->_dayPhases = phase;
+    switch (phase) {
+      case Phase::Dawn:
+        cycle->Dawn();
+        break;
+      case Phase::Day:
+        cycle->Day();
+        break;
+      case Phase::Dusk:
+        cycle->Dusk();
+        break;
+      case Phase::Night:
+        cycle->Night();
+        break;
+    }
+  }
   /// Steps until the phase changes; the game time then.
   double untilPhaseAfter(Phase from) {
     while (cycle->_dayPhases == from && t.time().time < 2000) t.step();
@@ -176,19 +194,19 @@ TEST_F(Cycle, PhasesFollowTheHoursWithSunAmbientAndSkyBehind) {
 
 TEST_F(Cycle, PhaseStepsFadeTowardTheirTargetsAndSnapPastThem) {
   struct Case {
-    void (DayNightCycle::*step)();
+    Phase phase;
     float sun, ambient, dt;
     float wantSun, wantAmbient;
   };
-  for (Case c : {Case{&DayNightCycle::Day, 0.5f, 0.5f, 2, 0.52f, 0.5002f},
-                 Case{&DayNightCycle::Dawn, 0.9f, 0.9f, 0.1f, 0.5f, 0.5f},  // above a rising target
-                 Case{&DayNightCycle::Dusk, 1.0f, 1.0f, 2, 0.98f, 0.9998f},
-                 Case{&DayNightCycle::Dusk, 0.1f, 0.1f, 0.1f, 0.25f, 0.25f},  // below a falling target
-                 Case{&DayNightCycle::Night, 0.001f, 0.5f, 1, 0, 0.4999f}}) {
+  for (Case c : {Case{Phase::Day, 0.5f, 0.5f, 2, 0.52f, 0.5002f},
+                 Case{Phase::Dawn, 0.9f, 0.9f, 0.1f, 0.5f, 0.5f},  // above a rising target
+                 Case{Phase::Dusk, 1.0f, 1.0f, 2, 0.98f, 0.9998f},
+                 Case{Phase::Dusk, 0.1f, 0.1f, 0.1f, 0.25f, 0.25f},  // below a falling target
+                 Case{Phase::Night, 0.001f, 0.5f, 1, 0, 0.4999f}}) {
     sun->intensity = c.sun;
     t.runtime().rendering().ambientIntensity = c.ambient;
     t.time().deltaTime = c.dt;
-    (cycle->*c.step)();
+    runPhase(c.phase);
     EXPECT_FLOAT_EQ(sun->intensity, c.wantSun);
     EXPECT_FLOAT_EQ(ambient(), c.wantAmbient);
   }
@@ -205,22 +223,8 @@ TEST_F(Cycle, PhaseChangesOnlyAtTheNextStartHour) {
         Case{Phase::Day, 18, Phase::Dusk}, Case{Phase::Dusk, 20, Phase::Night},
         Case{Phase::Night, 5, Phase::Night}, Case{Phase::Night, 6, Phase::Dawn},
         Case{Phase::Day, 20, Phase::Day}}) {  // missed hours are not caught up
-    cycle->_dayPhases = c.from;
     cycle->_hours = c.hours;
-    switch (c.from) {
-      case Phase::Dawn:
-        cycle->Dawn();
-        break;
-      case Phase::Day:
-        cycle->Day();
-        break;
-      case Phase::Dusk:
-        cycle->Dusk();
-        break;
-      case Phase::Night:
-        cycle->Night();
-        break;
-    }
+    runPhase(c.from);
     EXPECT_EQ(cycle->_dayPhases, c.want) << static_cast<int>(c.from) << " at " << c.hours;
   }
 }
