@@ -8,6 +8,7 @@
 #include "platform/PlatformRegistry.h"
 #include "platform/Reflect.h"
 #include "state/StateRegistry.h"
+#include "world/WorldRegistry.h"
 
 namespace bus {
 
@@ -18,6 +19,7 @@ void registerGame(Registry& r) {
   registerDriving(r);
   registerBody(r);
   registerCameras(r);
+  registerWorld(r);
   registerMissions(r);
 }
 

@@ -68,6 +68,9 @@ class Physics {
   virtual ~Physics() = default;
   /// Whether the segment from `from` to `to` hits any collider.
   virtual bool lineTest(Vec3 from, Vec3 to) = 0;
+  /// Whether something solid stands between two points: zones, and colliders that hold either point
+  /// (a camera inside the bus body), do not count.
+  virtual bool lineBlocked(Vec3 from, Vec3 to) { return lineTest(from, to); }
 };
 
 class Camera;

@@ -352,6 +352,29 @@ TEST(BulletLineTest, HitsAndMisses) {
   }
 }
 
+TEST(BulletLineTest, BlockedOnlyBySolidsThatHoldNeitherEnd) {
+  PhysicsWorld w;
+  w.box("Wall", {0, 1, 5}, {4, 2, 0.5f});
+  w.box("Zone", {10, 1, 5}, {2, 2, 2}, true);
+  w.box("Shelter", {20, 1, 0}, {4, 4, 4});
+  w.car({30, 0.7f, 0});
+  w.step();
+  struct Case {
+    Vec3 from, to;
+    bool blocked;
+  };
+  for (Case c : {Case{{0, 1, 0}, {0, 1, 10}, true}, Case{{0, 1, 0}, {0, 1, 4}, false},
+                 Case{{10, 1, 0}, {10, 1, 10}, false},        // a zone hides nothing
+                 Case{{20, 1, 0}, {20, 1, 20}, false},        // from inside the shelter out
+                 Case{{20, 1, 20}, {20, 1, 0}, false},        // from outside to a point inside it
+                 Case{{20, 1, 20}, {20, 1, -20}, true},       // through it
+                 Case{{30, 1.2f, 0.5f}, {30, 1, 30}, false},  // from inside the car's body
+                 Case{{30, 1, -30}, {30, 1, 30}, true}}) {
+    EXPECT_EQ(w.bullet->lineBlocked(c.from, c.to), c.blocked)
+        << c.from.x << "," << c.from.z << " to " << c.to.z;
+  }
+}
+
 TEST(BulletScenes, ShippedVehicleStandsOnItsGround) {
   PhysicsWorld w;
   ASSERT_TRUE(w.runtime().loadSceneNow("PhysicsTest"));

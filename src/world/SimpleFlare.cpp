@@ -1,0 +1,51 @@
+#include "world/SimpleFlare.h"
+
+#include <cstdio>
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MainCamera.h"
+
+namespace bus {
+
+void SimpleFlare::describe(ClassBuilder<SimpleFlare>& c) {
+  c.field("flareType", &SimpleFlare::flareType)
+      .field("multiplier", &SimpleFlare::multiplier)
+      .field("FadeDist", &SimpleFlare::FadeDist)
+      .field("canCompute", &SimpleFlare::canCompute)
+      .field("canFade", &SimpleFlare::canFade)
+      .field("Dist", &SimpleFlare::Dist)
+      .field("cam", &SimpleFlare::cam)
+      .field("target", &SimpleFlare::target)
+      .field("temp", &SimpleFlare::temp)
+      .field("positive", &SimpleFlare::positive);
+}
+
+void SimpleFlare::onBegin() {
+  if (!target) target = &gameObject();
+  temp = target->transform().localScale();
+  if (!cam) {
+    Camera* main = findMainCamera(scene());
+    cam = main ? &main->transform() : nullptr;
+  }
+  positive = flareType != FlareType::Negative;
+}
+
+void SimpleFlare::onFrame() {
+  GameObject* t = target.get();
+  Transform* c = cam.get();
+  if (!t || !c) return;
+  Dist = Vec3::Distance(transform().position(), c->position());
+  canFade = Dist <= FadeDist;
+  if (canCompute) t->transform().lookAt(c->position());
+  if (!canFade) return;
+  float x = positive ? multiplier * temp.x * Dist / 100 : temp.x + multiplier * Dist / 100;
+  Vec3 s{x, temp.y, temp.z};
+  t->transform().setLocalScale(s);
+  char line[96];
+  std::snprintf(line, sizeof line, "(%.1f, %.1f, %.1f)", s.x, s.y, s.z);
+  log().debug(line);
+}
+
+}  // namespace bus
