@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/headless/HeadlessRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/TrailRenderer.h"
 #include "support/TestScene.h"
 
 namespace bus {
@@ -112,6 +115,36 @@ TEST_F(Drawing, AnObliqueProjectionClipsAtTheGivenPlane) {
   t.step();
   EXPECT_EQ(nearBox.renders, 0) << "before the plane: clipped";
   EXPECT_EQ(farBox.renders, 1);
+}
+
+TEST_F(Drawing, TrailsAndParticlesAreRecordedForTheCamerasThatSeeThem) {
+  GameObject& wheel = t.object("Wheel");
+  wheel.transform().setPosition({0, 0, 10});
+  auto& trail = wheel.addComponent<TrailRenderer>();
+  GameObject& smoke = t.object("Smoke");
+  smoke.transform().setPosition({0, 0, -10});  // behind the camera
+  auto& puff = smoke.addComponent<ParticleSystem>();
+  puff.rateOverTime = 600;
+  t.step();
+  wheel.transform().setPosition({1, 0, 10});
+  t.step();
+  const auto& record = static_cast<engine::HeadlessRenderer&>(t.runtime().renderer()).drawnThisFrame();
+  ASSERT_EQ(record.size(), 1u) << "the smoke is out of view";
+  EXPECT_EQ(record[0].kind, engine::HeadlessRenderer::Drawn::Kind::Trail);
+  EXPECT_EQ(record[0].camera, cam.instanceId());
+  EXPECT_EQ(record[0].component, trail.instanceId());
+  EXPECT_EQ(record[0].elements, 2);
+
+  cam.transform().setRotation(Quat::Euler(0, 180, 0));
+  t.step();
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_EQ(record[0].component, puff.instanceId()) << "turned round, the camera sees the smoke only";
+  EXPECT_GT(record[0].elements, 0);
+
+  smoke.setLayer(5);
+  cam.cullingMask = ~(1 << 5);
+  t.step();
+  EXPECT_TRUE(record.empty()) << "a culled layer is not drawn";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace bus::engine {
 
@@ -16,16 +18,36 @@ bool HeadlessRenderer::drawnBy(const GameObject& o, const Camera& camera) const 
   return camera.sees(o.transform().position(), radius);
 }
 
+void HeadlessRenderer::recordEffects(const Camera& camera) {
+  auto inMask = [&](const GameObject& o) { return (camera.cullingMask & (1 << (o.layer() & 31))) != 0; };
+  auto frustum = FrustumPlanes(camera.worldToClipMatrix());
+  for (TrailRenderer* t : scene_.findObjectsOfType<TrailRenderer>()) {
+    if (t->positionCount() < 2 || !inMask(t->gameObject())) continue;  // no segment yet
+    float halfWidth = 0.5f * std::max(std::fabs(t->startWidth), std::fabs(t->endWidth));
+    if (std::any_of(t->points().begin(), t->points().end(),
+                    [&](const auto& p) { return SphereInside(frustum, p.position, halfWidth); }))
+      drawn_.push_back({Drawn::Kind::Trail, camera.instanceId(), t->instanceId(), t->positionCount()});
+  }
+  for (ParticleSystem* p : scene_.findObjectsOfType<ParticleSystem>()) {
+    if (p->particleCount() == 0 || !inMask(p->gameObject())) continue;
+    if (std::any_of(p->particles().begin(), p->particles().end(),
+                    [&](const auto& q) { return SphereInside(frustum, q.position, 0.5f * q.size); }))
+      drawn_.push_back({Drawn::Kind::Particles, camera.instanceId(), p->instanceId(), p->particleCount()});
+  }
+}
+
 void HeadlessRenderer::render(Camera& camera) {
   Ref<Camera> previous = settings_.currentCamera;
   settings_.currentCamera = &camera;
   scene_.forEachLive(kHookBeforeRender, [&](SceneComponent& c) {
     if (drawnBy(c.gameObject(), camera)) c.onBeforeObjectRender();
   });
+  recordEffects(camera);
   settings_.currentCamera = previous;
 }
 
 void HeadlessRenderer::renderFrame() {
+  drawn_.clear();
   std::vector<Camera*> cameras = scene_.findObjectsOfType<Camera>();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   std::vector<Ref<Camera>> refs(cameras.begin(), cameras.end());
