@@ -134,7 +134,8 @@ TEST(SceneModel, InstanceIdsAreUniqueInTheRuntimeAndRiseInCreationOrder) {
   const auto& proto = t.scene().findTemplate("Proto")->components();
   GameObject& copy = t.scene().instantiate(*t.scene().findTemplate("Proto"));
   // Objects and components share one numbering.
-  std::vector<int> ids = {t.scene().findTemplate("Proto")->instanceId(), proto[0]->instanceId(),
+  std::vector<int> ids = {t.scene().findTemplate("Proto")->instanceId(),
+                          proto[0]->instanceId(),
                           a.instanceId(),
                           a.components()[0]->instanceId(),
                           a.components()[1]->instanceId(),
