@@ -9,18 +9,18 @@
 
 namespace bus::engine {
 
-bool HeadlessRenderer::drawnBy(const GameObject& o, const Camera& camera) const {
+bool HeadlessRenderer::drawnBy(const GameObject& o, const Camera& camera,
+                               const std::array<Plane, 6>& frustum) const {
   const MeshRenderer* r = o.getComponent<MeshRenderer>();
   if (!r || !r->isActiveAndEnabled() || !(camera.cullingMask & (1 << (o.layer() & 31)))) return false;
   Vec3 s = o.transform().lossyScale();
   float radius =
       std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.87f;  // a unit cube's half diagonal
-  return camera.sees(o.transform().position(), radius);
+  return SphereInside(frustum, o.transform().position(), radius);
 }
 
-void HeadlessRenderer::recordEffects(const Camera& camera) {
+void HeadlessRenderer::recordEffects(const Camera& camera, const std::array<Plane, 6>& frustum) {
   auto inMask = [&](const GameObject& o) { return (camera.cullingMask & (1 << (o.layer() & 31))) != 0; };
-  auto frustum = FrustumPlanes(camera.worldToClipMatrix());
   for (TrailRenderer* t : scene_.findObjectsOfType<TrailRenderer>()) {
     if (t->positionCount() < 2 || !inMask(t->gameObject())) continue;  // no segment yet
     float halfWidth = 0.5f * std::max(std::fabs(t->startWidth), std::fabs(t->endWidth));
@@ -39,10 +39,11 @@ void HeadlessRenderer::recordEffects(const Camera& camera) {
 void HeadlessRenderer::render(Camera& camera) {
   Ref<Camera> previous = settings_.currentCamera;
   settings_.currentCamera = &camera;
+  const auto frustum = camera.frustumPlanes();
   scene_.forEachLive(kHookBeforeRender, [&](SceneComponent& c) {
-    if (drawnBy(c.gameObject(), camera)) c.onBeforeObjectRender();
+    if (drawnBy(c.gameObject(), camera, frustum)) c.onBeforeObjectRender();
   });
-  recordEffects(camera);
+  recordEffects(camera, frustum);
   settings_.currentCamera = previous;
 }
 
@@ -54,9 +55,13 @@ void HeadlessRenderer::renderFrame() {
   for (auto& cam : refs)
     if (Camera* c = cam.get()) render(*c);
 
+  // A hook below may switch a camera off.
+  std::vector<std::pair<Ref<Camera>, std::array<Plane, 6>>> views;
+  for (auto& cam : refs)
+    if (Camera* c = cam.get()) views.emplace_back(cam, c->frustumPlanes());
   scene_.forEachLive(kHookVisibility, [&](SceneComponent& c) {
-    bool visible = std::any_of(refs.begin(), refs.end(), [&](const Ref<Camera>& cam) {
-      return cam && cam->isActiveAndEnabled() && drawnBy(c.gameObject(), *cam);
+    bool visible = std::any_of(views.begin(), views.end(), [&](const auto& v) {
+      return v.first && v.first->isActiveAndEnabled() && drawnBy(c.gameObject(), *v.first, v.second);
     });
     auto [it, fresh] = seen_.try_emplace(&c, Ref<SceneComponent>(c), false);
     if (!fresh && !it->second.first)

@@ -35,8 +35,9 @@ class HeadlessRenderer : public Renderer {
   const std::vector<Drawn>& drawnThisFrame() const { return drawn_; }
 
  private:
-  bool drawnBy(const GameObject& o, const Camera& camera) const;
-  void recordEffects(const Camera& camera);
+  /// `frustum` is the camera's, worked out once per pass.
+  bool drawnBy(const GameObject& o, const Camera& camera, const std::array<Plane, 6>& frustum) const;
+  void recordEffects(const Camera& camera, const std::array<Plane, 6>& frustum);
 
   Scene& scene_;
   RenderSettings& settings_;

@@ -40,8 +40,6 @@ void Camera::Render() {
   services().renderer().render(*this);
 }
 
-bool Camera::sees(Vec3 centre, float radius) const {
-  return SphereInside(FrustumPlanes(worldToClipMatrix()), centre, radius);
-}
+bool Camera::sees(Vec3 centre, float radius) const { return SphereInside(frustumPlanes(), centre, radius); }
 
 }  // namespace bus

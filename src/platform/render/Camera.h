@@ -64,6 +64,8 @@ class Camera : public SceneComponent {
   int renderRequests = 0;
   /// Whether a sphere lies at least partly inside the view, by the matrices in use.
   bool sees(Vec3 centre, float radius) const;
+  /// The planes bounding the view, for testing many spheres against one camera.
+  std::array<Plane, 6> frustumPlanes() const { return FrustumPlanes(worldToClipMatrix()); }
 
  private:
   std::optional<Mat4> worldToCamera_;

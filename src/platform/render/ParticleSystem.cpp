@@ -68,14 +68,15 @@ void ParticleSystem::onFrame() {
     p.position += p.velocity * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-  if (!playing_ || rateOverTime <= 0) {
+  if (!playing_ || !(rateOverTime > 0)) {
     owed_ = 0;
     return;
   }
   owed_ += rateOverTime * dt;
-  int now = static_cast<int>(owed_);
-  owed_ -= static_cast<float>(now);
-  Emit(now);
+  // More than fit would only push out what was just let go.
+  float due = std::min(std::floor(owed_), static_cast<float>(std::max(maxParticles, 0)));
+  owed_ = std::min(owed_ - due, 1.0f);
+  Emit(static_cast<int>(due));
 }
 
 }  // namespace bus
