@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/RenderSettingsFile.h"
+#include "platform/Services.h"
 #include "platform/assets/AudioClip.h"
 #include "platform/assets/Material.h"
 #include "platform/assets/Sprite.h"
@@ -46,6 +48,9 @@ class Builder : public LoadContext {
     result_.warnings.push_back(file_ + ": " + at_ + ": " + message);
   }
 
+  /// Where the scene's render settings go; null while only checking.
+  RenderSettings* rendering = nullptr;
+
   void run(const Json& doc) {
     if (!doc.is_object()) {
       at_ = "top level";
@@ -53,11 +58,14 @@ class Builder : public LoadContext {
       return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "objects" && it.key() != "templates" && it.key() != "assets") {
+      if (it.key() != "objects" && it.key() != "templates" && it.key() != "assets" &&
+          it.key() != "renderSettings") {
         at_ = "top level";
         error("unknown entry \"" + it.key() + "\"");
       }
     if (doc.contains("assets")) readAssets(doc["assets"]);
+    at_ = "renderSettings";
+    readRenderSettings(doc.contains("renderSettings") ? &doc["renderSettings"] : nullptr, *this, rendering);
     scene_.beginCreation();
     createList(doc, "templates", true);
     createList(doc, "objects", false);
@@ -187,7 +195,8 @@ class Builder : public LoadContext {
   }
 
   // Assets: {"textures": {NAME: {"width", "height", "color"}}, "sprites": {NAME: {"texture"}},
-  //          "materials": {NAME: {"colors", "floats", "textures", "offsets"}}, "clips": {NAME: {"length"}}}
+  //          "materials": {NAME: {"colors", "floats", "textures", "offsets", "scales"}},
+  //          "clips": {NAME: {"length"}}}
   // Textures come first, so that sprites and materials can name them.
   void readAssets(const Json& a) {
     at_ = "assets";
@@ -261,7 +270,7 @@ class Builder : public LoadContext {
       c->length = number("length", 1);
       assets_[{AudioClip::kAssetKind, name}] = c;
     } else if (kind == "materials") {
-      only({"colors", "floats", "textures", "offsets"});
+      only({"colors", "floats", "textures", "offsets", "scales"});
       auto m = std::make_shared<Material>();
       m->name = name;
       auto each = [&](const char* key, auto&& fn) {
@@ -286,7 +295,9 @@ class Builder : public LoadContext {
           error("float \"" + prop + "\" must be a number");
       });
       each("textures", [&](const std::string& prop, const Json& v) {
-        m->setTexture(prop, std::static_pointer_cast<Texture>(named(v, Texture::kAssetKind)));
+        // null declares an empty slot, filled at run time.
+        m->setTexture(
+            prop, v.is_null() ? nullptr : std::static_pointer_cast<Texture>(named(v, Texture::kAssetKind)));
       });
       each("offsets", [&](const std::string& prop, const Json& v) {
         Vec2 o;
@@ -294,6 +305,13 @@ class Builder : public LoadContext {
           m->setTextureOffset(prop, o);
         else
           error("offset \"" + prop + "\" must be [x, y]");
+      });
+      each("scales", [&](const std::string& prop, const Json& v) {
+        Vec2 o;
+        if (FieldTraits<Vec2>::read(v, o, *this))
+          m->setTextureScale(prop, o);
+        else
+          error("scale \"" + prop + "\" must be [x, y]");
       });
       assets_[{Material::kAssetKind, name}] = m;
     }
@@ -363,7 +381,9 @@ SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName,
 SceneLoadResult SceneLoader::build(const Json& doc, const std::string& fileName, Scene& into) const {
   SceneLoadResult result;
   Json expanded = prefabs_.expand(doc, fileName, false, result.errors);
-  Builder(registry_, into, fileName, result).run(expanded);
+  Builder builder(registry_, into, fileName, result);
+  builder.rendering = &into.services().rendering();
+  builder.run(expanded);
   result.ok = result.errors.empty();
   return result;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "garage/PictureFiles.h"
+#include "platform/ButtonActions.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Reflect.h"
 #include "platform/Services.h"
@@ -122,24 +123,13 @@ void Submit::SelectAvatar(int index) {
 
 void Submit::LoadLevel(std::string name) {
   store().setInt(keys::StartMenu, keys::kYes);
-  SetTrue(Loading.get());
-  scenes().loadSceneAsync(name);
+  buttons::loadLevelAsync(*this, name, Loading.get());
 }
 
-void Submit::Exit() { app().quit(); }
-
-void Submit::SetTrue(GameObject* target) {
-  if (target) target->setActive(true);
-}
-
-void Submit::SetFalse(GameObject* target) {
-  if (target) target->setActive(false);
-}
-
-void Submit::ToggleObject(GameObject* target) {
-  if (target) target->setActive(!target->activeSelf());
-}
-
-void Submit::OpenURL(std::string val) { app().openUrl(val); }
+void Submit::Exit() { buttons::quit(*this); }
+void Submit::SetTrue(GameObject* target) { buttons::setTrue(target); }
+void Submit::SetFalse(GameObject* target) { buttons::setFalse(target); }
+void Submit::ToggleObject(GameObject* target) { buttons::toggle(target); }
+void Submit::OpenURL(std::string val) { buttons::openUrl(*this, val); }
 
 }  // namespace bus

@@ -56,6 +56,7 @@ void GameObject::attach(std::unique_ptr<SceneComponent> c, std::uint32_t hooks, 
   SceneComponent& ref = *c;
   c->object_ = this;
   c->hooks_ = hooks;
+  c->id_ = scene_->nextId_++;
   c->class_ = cls ? cls : scene_->registry().find(typeid(ref));
   components_.push_back(std::move(c));
   if (!template_ && !destroyed()) scene_->registerComponent(ref);

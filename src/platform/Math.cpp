@@ -179,6 +179,23 @@ Vec3 Mat4::multiplyPoint(Vec3 p) const {
   return w != 0.0f && w != 1.0f ? Vec3{x / w, y / w, z / w} : Vec3{x, y, z};
 }
 
+Vec4 Mat4::operator*(Vec4 v) const {
+  return {Vec4::Dot(getRow(0), v), Vec4::Dot(getRow(1), v), Vec4::Dot(getRow(2), v), Vec4::Dot(getRow(3), v)};
+}
+
+Vec3 Mat4::multiplyPoint3x4(Vec3 p) const {
+  return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
+          at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
+          at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
+}
+
+Mat4 Mat4::zero() {
+  Mat4 z;
+  for (auto& column : z.m)
+    for (float& v : column) v = 0;
+  return z;
+}
+
 Vec3 Mat4::multiplyVector(Vec3 v) const {
   return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
           at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
@@ -224,6 +241,33 @@ bool Mat4::operator==(const Mat4& o) const {
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r)
       if (m[c][r] != o.m[c][r]) return false;
+  return true;
+}
+
+// ---- planes ----
+
+Plane::Plane(Vec3 n, float d) {
+  float length = n.magnitude();
+  if (length > 1e-12f) {
+    normal = n / length;
+    distance = d / length;
+  }
+}
+
+Plane::Plane(Vec3 n, Vec3 point) : normal(n.normalized()), distance(-Vec3::Dot(n.normalized(), point)) {}
+
+Plane Plane::FromVec4(Vec4 v) { return Plane(v.xyz(), v.w); }
+
+std::array<Plane, 6> FrustumPlanes(const Mat4& m) {
+  // A point is kept when -w <= x, y, z <= w in clip space; each bound is a plane in world space.
+  Vec4 x = m.getRow(0), y = m.getRow(1), z = m.getRow(2), w = m.getRow(3);
+  return {Plane::FromVec4(w + x), Plane::FromVec4(w - x), Plane::FromVec4(w + y),
+          Plane::FromVec4(w - y), Plane::FromVec4(w + z), Plane::FromVec4(w - z)};
+}
+
+bool SphereInside(const std::array<Plane, 6>& planes, Vec3 centre, float radius) {
+  for (const Plane& p : planes)
+    if (p.getDistanceToPoint(centre) < -radius) return false;
   return true;
 }
 

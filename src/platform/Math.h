@@ -3,6 +3,7 @@
 // Euler angles in degrees, applied roll about z, then pitch about x, then yaw about y.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -115,6 +116,50 @@ struct Vec3 {
 };
 constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
 
+struct Vec4 {
+  float x = 0, y = 0, z = 0, w = 0;
+  constexpr Vec4() = default;
+  constexpr Vec4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  /// A point (w = 1) or a direction (w = 0).
+  constexpr Vec4(Vec3 v, float w_) : x(v.x), y(v.y), z(v.z), w(w_) {}
+  constexpr Vec3 xyz() const { return {x, y, z}; }
+  constexpr Vec4 operator+(Vec4 o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
+  constexpr Vec4 operator-(Vec4 o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
+  constexpr Vec4 operator-() const { return {-x, -y, -z, -w}; }
+  constexpr Vec4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
+  constexpr Vec4 operator/(float s) const { return {x / s, y / s, z / s, w / s}; }
+  constexpr bool operator==(const Vec4&) const = default;
+  constexpr float operator[](int i) const { return i == 0 ? x : i == 1 ? y : i == 2 ? z : w; }
+  float magnitude() const { return std::sqrt(Dot(*this, *this)); }
+  static constexpr float Dot(Vec4 a, Vec4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+};
+constexpr Vec4 operator*(float s, Vec4 v) { return v * s; }
+
+/// The plane of points p with Dot(normal, p) + distance = 0; `normal` is a unit vector. As a Vec4
+/// it is (normal, distance), so Vec4::Dot(plane, (p, 1)) is p's signed distance.
+struct Plane {
+  Vec3 normal{0, 1, 0};
+  float distance = 0;
+  constexpr Plane() = default;
+  /// Normalises `n`.
+  Plane(Vec3 n, float d);
+  /// Through `point`, facing `n`.
+  Plane(Vec3 n, Vec3 point);
+  /// From a 4-vector (a, b, c, d), scaled so that (a, b, c) has unit length.
+  static Plane FromVec4(Vec4 v);
+  constexpr Vec4 asVec4() const { return {normal, distance}; }
+  constexpr float getDistanceToPoint(Vec3 p) const { return Vec3::Dot(normal, p) + distance; }
+  /// True on the side the normal points to.
+  constexpr bool getSide(Vec3 p) const { return getDistanceToPoint(p) > 0; }
+  constexpr Vec3 closestPointOnPlane(Vec3 p) const { return p - normal * getDistanceToPoint(p); }
+  constexpr Plane flipped() const {
+    Plane f;
+    f.normal = -normal;
+    f.distance = -distance;
+    return f;
+  }
+};
+
 struct Rgba {
   float r = 0, g = 0, b = 0, a = 1;
   constexpr Rgba() = default;
@@ -181,12 +226,28 @@ struct Mat4 {
   float& at(int row, int col) { return m[col][row]; }
   float at(int row, int col) const { return m[col][row]; }
   Mat4 operator*(const Mat4& o) const;
+  Vec4 operator*(Vec4 v) const;
+  /// With the perspective divide when w is neither 0 nor 1.
   Vec3 multiplyPoint(Vec3 p) const;
+  /// Without the divide: for affine matrices, faster and exact.
+  Vec3 multiplyPoint3x4(Vec3 p) const;
   Vec3 multiplyVector(Vec3 v) const;
   Mat4 transpose() const;
   /// The inverse; the identity when the matrix is singular.
   Mat4 inverse() const;
   bool operator==(const Mat4&) const;
+  Vec4 getRow(int row) const { return {at(row, 0), at(row, 1), at(row, 2), at(row, 3)}; }
+  void setRow(int row, Vec4 v) { at(row, 0) = v.x, at(row, 1) = v.y, at(row, 2) = v.z, at(row, 3) = v.w; }
+  Vec4 getColumn(int col) const { return {m[col][0], m[col][1], m[col][2], m[col][3]}; }
+  void setColumn(int col, Vec4 v) { m[col][0] = v.x, m[col][1] = v.y, m[col][2] = v.z, m[col][3] = v.w; }
+  static Mat4 zero();
+  static Mat4 Scale(Vec3 s) { return TRS({}, Quat::identity(), s); }
 };
+
+/// The six planes bounding what `clipFromWorld` (projection × view) keeps, facing inwards, in the
+/// order left, right, bottom, top, near, far. Works for oblique projections as for plain ones.
+std::array<Plane, 6> FrustumPlanes(const Mat4& clipFromWorld);
+/// Whether a sphere lies at least partly inside the planes.
+bool SphereInside(const std::array<Plane, 6>& planes, Vec3 centre, float radius);
 
 }  // namespace bus

@@ -10,9 +10,15 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FlareLayer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Skybox.h"
+#include "platform/render/SunShafts.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Dropdown.h"
@@ -34,6 +40,12 @@ void registerPlatform(Registry& r) {
   r.add<Camera>("Camera");
   r.add<Light>("Light");
   r.add<MeshRenderer>("MeshRenderer");
+  r.add<TrailRenderer>("TrailRenderer");
+  r.add<ParticleSystem>("ParticleSystem");
+  r.add<Skybox>("Skybox");
+  r.add<FlareLayer>("FlareLayer");
+  r.add<SunShafts>("SunShafts");
+  r.add<Bloom>("Bloom");
   r.add<Button>("Button");
   r.add<Canvas>("Canvas");
   r.add<Dropdown>("Dropdown");

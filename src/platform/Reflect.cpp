@@ -61,6 +61,11 @@ GameObject* OpArgTraits<GameObject*>::from(const OpArg& a) {
   return r ? r->get() : nullptr;
 }
 
+Transform* OpArgTraits<Transform*>::from(const OpArg& a) {
+  GameObject* o = OpArgTraits<GameObject*>::from(a);
+  return o ? &o->transform() : nullptr;
+}
+
 bool readOpArg(std::string_view type, const Json& j, OpArg& out, LoadContext& ctx) {
   if (type == "bool" && j.is_boolean())
     out = j.get<bool>();
@@ -70,7 +75,7 @@ bool readOpArg(std::string_view type, const Json& j, OpArg& out, LoadContext& ct
     out = j.get<float>();
   else if (type == "string" && j.is_string())
     out = j.get<std::string>();
-  else if (type == "object") {
+  else if (type == "object" || type == "transform") {
     GameObject* o = nullptr;
     if (!readObjectRef(j, o, ctx)) return false;
     out = Ref<GameObject>(o);

@@ -319,6 +319,12 @@ struct OpArgTraits<GameObject*> {
   static constexpr const char* name = "object";
   static GameObject* from(const OpArg& a);
 };
+/// Bound as an object path, like "object"; the operation gets that object's transform.
+template <>
+struct OpArgTraits<Transform*> {
+  static constexpr const char* name = "transform";
+  static Transform* from(const OpArg& a);
+};
 
 /// Reads a bound argument of the named type from a scene file.
 bool readOpArg(std::string_view type, const Json& j, OpArg& out, LoadContext& ctx);

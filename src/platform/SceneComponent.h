@@ -71,6 +71,9 @@ class SceneComponent {
   bool isActiveAndEnabled() const;
   bool destroyed() const { return !lifetime_.alive(); }
 
+  /// Unique in its runtime, shared with the objects' numbering, rising in creation order.
+  int instanceId() const { return id_; }
+
   /// The registered class, or null for a class that no registry knows.
   const ClassInfo* classInfo() const { return class_; }
 
@@ -96,6 +99,7 @@ class SceneComponent {
   const ClassInfo* class_ = nullptr;
   Lifetime lifetime_;
   std::uint32_t hooks_ = 0;
+  int id_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool begun_ = false;

@@ -1,5 +1,6 @@
 #include "state/MainUtility.h"
 
+#include "platform/ButtonActions.h"
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -54,25 +55,11 @@ void MainUtility::onFrame() {
   if (in.getKeyDown(Key::E)) store().setInt(keys::Money, store().getInt(keys::Money) + 14000);
 }
 
-void MainUtility::Exit() { app().quit(); }
-
-void MainUtility::SetTrue(GameObject* target) {
-  if (target) target->setActive(true);
-}
-
-void MainUtility::SetFalse(GameObject* target) {
-  if (target) target->setActive(false);
-}
-
-void MainUtility::ToggleObject(GameObject* target) {
-  if (target) target->setActive(!target->activeSelf());
-}
-
-void MainUtility::LoadLevel(std::string name) {
-  if (GameObject* l = Loading.get()) l->setActive(true);
-  scenes().loadSceneAsync(name);
-}
-
-void MainUtility::OpenURL(std::string val) { app().openUrl(val); }
+void MainUtility::Exit() { buttons::quit(*this); }
+void MainUtility::SetTrue(GameObject* target) { buttons::setTrue(target); }
+void MainUtility::SetFalse(GameObject* target) { buttons::setFalse(target); }
+void MainUtility::ToggleObject(GameObject* target) { buttons::toggle(target); }
+void MainUtility::LoadLevel(std::string name) { buttons::loadLevelAsync(*this, name, Loading.get()); }
+void MainUtility::OpenURL(std::string val) { buttons::openUrl(*this, val); }
 
 }  // namespace bus

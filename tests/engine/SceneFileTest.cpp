@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Reflect.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "support/TestScene.h"
@@ -30,7 +32,9 @@ class Configured : public SceneComponent {
   std::vector<Ref<Transform>> wheels;
   int calls = 0;
   std::string lastArg;
+  Transform* aimedAt = nullptr;
   void Call() { ++calls; }
+  void Aim(Transform* at) { aimedAt = at; }
   void Say(std::string s) { lastArg = std::move(s); }
   static void describe(ClassBuilder<Configured>& c) {
     c.field("count", &Configured::count)
@@ -42,7 +46,8 @@ class Configured : public SceneComponent {
         .field("other", &Configured::other)
         .field("wheels", &Configured::wheels)
         .op("Call", &Configured::Call)
-        .op("Say", &Configured::Say);
+        .op("Say", &Configured::Say)
+        .op("Aim", &Configured::Aim);
   }
 };
 
@@ -68,7 +73,8 @@ TEST(SceneFile, SetsFieldsReferencesAndBindings) {
       {"name": "Ui", "children": [
         {"name": "Go", "components": [{"Button": {"onClick": [
           {"target": {"ref": "Bus"}, "component": "Configured", "operation": "Call"},
-          {"target": {"ref": "Bus"}, "component": "Configured", "operation": "Say", "arg": "go"}]}}]}]}
+          {"target": {"ref": "Bus"}, "component": "Configured", "operation": "Say", "arg": "go"},
+          {"target": {"ref": "Bus"}, "component": "Configured", "operation": "Aim", "arg": {"ref": "Bus/Wheel"}}]}}]}]}
     ]})"));
   GameObject* bus = t.scene().find("Bus");
   ASSERT_NE(bus, nullptr);
@@ -92,6 +98,7 @@ TEST(SceneFile, SetsFieldsReferencesAndBindings) {
   t.scene().find("Ui/Go")->getComponent<Button>()->press();
   EXPECT_EQ(c->calls, 1);
   EXPECT_EQ(c->lastArg, "go");
+  EXPECT_EQ(c->aimedAt, &t.scene().find("Bus/Wheel")->transform()) << "an object path passes its transform";
 }
 
 TEST(SceneFile, RefusesBadFilesNamingTheEntry) {
@@ -116,6 +123,8 @@ TEST(SceneFile, RefusesBadFilesNamingTheEntry) {
        "unknown operation \"Configured.Fly\""},
       {R"({"objects": [{"name": "A", "components": [{"Button": {"onClick": [{"target": {"ref": "A"}, "component": "Configured", "operation": "Say", "arg": 3}]}}]}]})",
        "is not a string"},
+      {R"({"objects": [{"name": "A", "components": [{"Button": {"onClick": [{"target": {"ref": "A"}, "component": "Configured", "operation": "Aim", "arg": "A"}]}}]}]})",
+       "is not a transform"},
       {R"({"objects": [{"name": "A", "colour": "red"}]})", "A: unknown entry \"colour\""},
       {R"({"objects": [{"tag": "x"}]})", "objects[0]: an object needs a \"name\""},
       {R"({"objects": [{"name": "A", "position": "here"}]})", "malformed \"position\""},
@@ -137,16 +146,67 @@ TEST(SceneFile, RefusesBadFilesNamingTheEntry) {
 TEST(SceneFile, ReadsAssetsAndRefusesUnknownOnes) {
   test::TestScene t;
   t.load(Json::parse(R"({
-    "assets": {"materials": {"Lamp": {"floats": {"_Intensity": 0.5}, "colors": {"_Color": [1, 0, 0]}}},
+    "assets": {"materials": {"Lamp": {"floats": {"_Intensity": 0.5}, "colors": {"_Color": [1, 0, 0]}},
+                             "Mirror": {"textures": {"_ReflectionTex": null}, "scales": {"_MainTex": [2, 3]}}},
                "clips": {"Engine": {"length": 2}}},
-    "objects": [{"name": "A", "components": [{"MeshRenderer": {"materials": ["Lamp"]}},
+    "objects": [{"name": "A", "components": [{"MeshRenderer": {"materials": ["Lamp", "Mirror"]}},
                                              {"AudioSource": {"clip": "Engine", "loop": true}}]}]})"));
   EXPECT_TRUE(t.log().count(LogLevel::Error) == 0);
+  auto mirror = t.scene().find("A")->getComponent<MeshRenderer>()->sharedMaterials.at(1);
+  EXPECT_TRUE(mirror->hasProperty("_ReflectionTex")) << "an empty slot is declared all the same";
+  EXPECT_EQ(mirror->getTexture("_ReflectionTex"), nullptr);
+  EXPECT_FALSE(mirror->hasProperty("_Other"));
+  EXPECT_EQ(mirror->getTextureScale("_MainTex"), (Vec2{2, 3}));
+  EXPECT_EQ(mirror->getTextureScale("_Other"), (Vec2{1, 1}));
   EXPECT_FALSE(t.runtime().loadSceneDocument(
       Json::parse(
           R"({"objects": [{"name": "A", "components": [{"MeshRenderer": {"materials": ["Nope"]}}]}]})"),
       "x"));
   EXPECT_TRUE(t.log().contains("unknown material \"Nope\""));
+}
+
+TEST(SceneFile, RenderSettingsComeFromTheSceneAndResetOnEachLoad) {
+  test::TestScene t;
+  RenderSettings& r = t.runtime().rendering();
+  r.setQualityLevel(2);
+  t.load(Json::parse(R"({
+    "assets": {"materials": {"Sky": {"floats": {"_Blend": 0.5}}}},
+    "renderSettings": {"skybox": "Sky", "ambientLight": [0.1, 0.2, 0.3], "ambientIntensity": 0.5,
+                       "fog": true, "fogColor": [1, 1, 1], "fogMode": "Linear", "fogStartDistance": 20,
+                       "fogEndDistance": 200, "fogDensity": 0.02},
+    "objects": []})"),
+         "Day");
+  ASSERT_TRUE(r.skybox);
+  EXPECT_FLOAT_EQ(r.skybox->getFloat("_Blend"), 0.5f);
+  EXPECT_EQ(r.ambientLight, (Rgba{0.1f, 0.2f, 0.3f, 1}));
+  EXPECT_FLOAT_EQ(r.ambientIntensity, 0.5f);
+  EXPECT_TRUE(r.fog);
+  EXPECT_EQ(r.fogMode, FogMode::Linear);
+  EXPECT_FLOAT_EQ(r.fogStartDistance, 20);
+  EXPECT_FLOAT_EQ(r.fogEndDistance, 200);
+  EXPECT_FLOAT_EQ(r.fogDensity, 0.02f);
+
+  const char* refused[][2] = {
+      {R"({"renderSettings": {"sun": 1}})", "renderSettings: unknown entry \"sun\""},
+      {R"({"renderSettings": {"fogMode": "Thick"}})", "\"fogMode\" must be"},
+      {R"({"renderSettings": {"skybox": "Night"}})", "unknown material \"Night\""},
+      {R"({"renderSettings": {"ambientIntensity": "dim"}})", "malformed \"ambientIntensity\""},
+      {R"({"renderSettings": [1]})", "must be an object"},
+  };
+  for (const auto& [doc, expected] : refused) {
+    EXPECT_FALSE(t.runtime().loadSceneDocument(Json::parse(doc), "bad.json")) << doc;
+    EXPECT_TRUE(t.log().contains(expected)) << doc;
+    EXPECT_FLOAT_EQ(r.ambientIntensity, 0.5f) << "a refused file changes nothing: " << doc;
+  }
+
+  r.ambientIntensity = 0.9f;  // as a day-night cycle would
+  t.load(Json::parse(R"({"objects": []})"), "Garage");
+  const RenderSettings defaults;
+  EXPECT_FALSE(r.skybox) << "the next scene starts from the defaults";
+  EXPECT_FLOAT_EQ(r.ambientIntensity, defaults.ambientIntensity);
+  EXPECT_EQ(r.ambientLight, defaults.ambientLight);
+  EXPECT_FALSE(r.fog);
+  EXPECT_EQ(r.qualityLevel, 2) << "the quality level is the player's, kept across scenes";
 }
 
 TEST(SceneFile, TexturesFilledWithAColourHavePixels) {

@@ -125,6 +125,27 @@ TEST(SceneModel, InstantiateCopiesFieldsAndPointsInnerRefsAtTheCopy) {
   EXPECT_EQ(ch->begun, 1) << "onBegin before the first frame";
 }
 
+TEST(SceneModel, InstanceIdsAreUniqueInTheRuntimeAndRiseInCreationOrder) {
+  test::TestScene t(&holderRegistry());
+  t.load(Json::parse(R"({"templates": [{"name": "Proto", "components": [{"Holder": {}}]}],
+                         "objects": [{"name": "A", "components": [{"Holder": {}}, {"Holder": {}}]}]})"),
+         "First");
+  GameObject& a = *t.scene().find("A");
+  const auto& proto = t.scene().findTemplate("Proto")->components();
+  GameObject& copy = t.scene().instantiate(*t.scene().findTemplate("Proto"));
+  // Objects and components share one numbering.
+  std::vector<int> ids = {t.scene().findTemplate("Proto")->instanceId(),
+                          proto[0]->instanceId(),
+                          a.instanceId(),
+                          a.components()[0]->instanceId(),
+                          a.components()[1]->instanceId(),
+                          copy.instanceId(),
+                          copy.components()[0]->instanceId()};
+  t.load(Json::parse(R"({"objects": [{"name": "B", "components": [{"Holder": {}}]}]})"), "Second");
+  ids.push_back(t.scene().find("B")->components()[0]->instanceId());
+  for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i - 1], ids[i]) << "entry " << i;
+}
+
 TEST(SceneModel, SceneLoadKeepsPersistentObjectsOnly) {
   test::TestScene t;
   t.load(Json::parse(R"({"objects": [{"name": "Keeper"}, {"name": "Other"}]})"), "First");

@@ -75,5 +75,60 @@ TEST(Math, MatricesActOnColumnVectorsAndInvert) {
   EXPECT_EQ(singular.inverse(), Mat4::identity());
 }
 
+TEST(Math, MatricesTimesVec4TreatPointsAndDirectionsApart) {
+  Mat4 m = Mat4::TRS({1, 2, 3}, Quat::Euler(10, 50, 20), {1, 2, 3});
+  const Vec3 samples[] = {{0, 0, 0}, {1, -2, 5}, {-3, 0.5f, 2}};
+  for (Vec3 v : samples) {
+    Vec4 p = m * Vec4{v, 1};
+    Vec4 d = m * Vec4{v, 0};
+    expectNear(p.xyz(), m.multiplyPoint(v), "w = 1 is a point");
+    EXPECT_FLOAT_EQ(p.w, 1);
+    expectNear(d.xyz(), m.multiplyVector(v), "w = 0 is a direction");
+    EXPECT_FLOAT_EQ(d.w, 0);
+  }
+  // Rows and columns as the column-vector convention has them.
+  Mat4 t = Mat4::TRS({7, 8, 9}, Quat::identity(), Vec3::one());
+  EXPECT_EQ(t.getColumn(3), (Vec4{7, 8, 9, 1}));
+  EXPECT_EQ(t.getRow(0), (Vec4{1, 0, 0, 7}));
+  Mat4 r = Mat4::zero();
+  r.setRow(1, {1, 2, 3, 4});
+  EXPECT_EQ(r * Vec4(1, 1, 1, 1), (Vec4{0, 10, 0, 0}));
+}
+
+TEST(Math, PlanesKeepAUnitNormalAndMeasureSignedDistance) {
+  Plane ground(Vec3{0, 2, 0}, Vec3{5, 1, 5});  // through y = 1, facing up
+  EXPECT_EQ(ground.normal, Vec3::up());
+  EXPECT_FLOAT_EQ(ground.distance, -1);
+  EXPECT_FLOAT_EQ(ground.getDistanceToPoint({3, 4, -2}), 3);
+  EXPECT_FALSE(ground.getSide({0, 0, 0}));
+  expectNear(ground.closestPointOnPlane({3, 4, -2}), {3, 1, -2}, "dropped onto the plane");
+  Plane scaled = Plane::FromVec4({0, 0, -4, 8});  // -4z + 8 = 0: z = 2, facing -z
+  expectNear(scaled.normal, Vec3::back(), "scaled to a unit normal");
+  EXPECT_FLOAT_EQ(scaled.distance, 2);
+  EXPECT_FLOAT_EQ(Vec4::Dot(scaled.asVec4(), Vec4{Vec3{0, 0, 5}, 1}), -3) << "as a 4-vector it measures too";
+  EXPECT_FLOAT_EQ(scaled.flipped().getDistanceToPoint({0, 0, 5}), 3);
+}
+
+TEST(Math, FrustumPlanesBoundWhatAProjectionKeeps) {
+  // 90 degrees square, near 1, far 10, looking down -z as camera space does.
+  auto planes = FrustumPlanes(Mat4::Perspective(90, 1, 1, 10));
+  struct Case {
+    Vec3 centre;
+    float radius;
+    bool inside;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0, 0, -5}, 0, true, "straight ahead"},
+      {{4.9f, 0, -5}, 0, true, "just inside the side"},
+      {{5.5f, 0, -5}, 0, false, "just outside the side"},
+      {{5.5f, 0, -5}, 1, true, "a sphere reaching in"},
+      {{0, 0, -0.5f}, 0, false, "before the near plane"},
+      {{0, 0, -11}, 0, false, "beyond the far plane"},
+      {{0, 0, 5}, 1, false, "behind"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SphereInside(planes, c.centre, c.radius), c.inside) << c.what;
+}
+
 }  // namespace
 }  // namespace bus

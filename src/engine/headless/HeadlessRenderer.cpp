@@ -4,37 +4,64 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace bus::engine {
 
-bool HeadlessRenderer::drawnBy(const GameObject& o, const Camera& camera) const {
+bool HeadlessRenderer::drawnBy(const GameObject& o, const Camera& camera,
+                               const std::array<Plane, 6>& frustum) const {
   const MeshRenderer* r = o.getComponent<MeshRenderer>();
   if (!r || !r->isActiveAndEnabled() || !(camera.cullingMask & (1 << (o.layer() & 31)))) return false;
   Vec3 s = o.transform().lossyScale();
   float radius =
       std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.87f;  // a unit cube's half diagonal
-  return camera.sees(o.transform().position(), radius);
+  return SphereInside(frustum, o.transform().position(), radius);
+}
+
+void HeadlessRenderer::recordEffects(const Camera& camera, const std::array<Plane, 6>& frustum) {
+  auto inMask = [&](const GameObject& o) { return (camera.cullingMask & (1 << (o.layer() & 31))) != 0; };
+  for (TrailRenderer* t : scene_.findObjectsOfType<TrailRenderer>()) {
+    if (t->positionCount() < 2 || !inMask(t->gameObject())) continue;  // no segment yet
+    float halfWidth = 0.5f * std::max(std::fabs(t->startWidth), std::fabs(t->endWidth));
+    if (std::any_of(t->points().begin(), t->points().end(),
+                    [&](const auto& p) { return SphereInside(frustum, p.position, halfWidth); }))
+      drawn_.push_back({Drawn::Kind::Trail, camera.instanceId(), t->instanceId(), t->positionCount()});
+  }
+  for (ParticleSystem* p : scene_.findObjectsOfType<ParticleSystem>()) {
+    if (p->particleCount() == 0 || !inMask(p->gameObject())) continue;
+    if (std::any_of(p->particles().begin(), p->particles().end(),
+                    [&](const auto& q) { return SphereInside(frustum, q.position, 0.5f * q.size); }))
+      drawn_.push_back({Drawn::Kind::Particles, camera.instanceId(), p->instanceId(), p->particleCount()});
+  }
 }
 
 void HeadlessRenderer::render(Camera& camera) {
   Ref<Camera> previous = settings_.currentCamera;
   settings_.currentCamera = &camera;
+  const auto frustum = camera.frustumPlanes();
   scene_.forEachLive(kHookBeforeRender, [&](SceneComponent& c) {
-    if (drawnBy(c.gameObject(), camera)) c.onBeforeObjectRender();
+    if (drawnBy(c.gameObject(), camera, frustum)) c.onBeforeObjectRender();
   });
+  recordEffects(camera, frustum);
   settings_.currentCamera = previous;
 }
 
 void HeadlessRenderer::renderFrame() {
+  drawn_.clear();
   std::vector<Camera*> cameras = scene_.findObjectsOfType<Camera>();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   std::vector<Ref<Camera>> refs(cameras.begin(), cameras.end());
   for (auto& cam : refs)
     if (Camera* c = cam.get()) render(*c);
 
+  // A hook below may switch a camera off.
+  std::vector<std::pair<Ref<Camera>, std::array<Plane, 6>>> views;
+  for (auto& cam : refs)
+    if (Camera* c = cam.get()) views.emplace_back(cam, c->frustumPlanes());
   scene_.forEachLive(kHookVisibility, [&](SceneComponent& c) {
-    bool visible = std::any_of(refs.begin(), refs.end(), [&](const Ref<Camera>& cam) {
-      return cam && cam->isActiveAndEnabled() && drawnBy(c.gameObject(), *cam);
+    bool visible = std::any_of(views.begin(), views.end(), [&](const auto& v) {
+      return v.first && v.first->isActiveAndEnabled() && drawnBy(c.gameObject(), *v.first, v.second);
     });
     auto [it, fresh] = seen_.try_emplace(&c, Ref<SceneComponent>(c), false);
     if (!fresh && !it->second.first)

@@ -148,8 +148,8 @@ std::vector<Vertex> cylinder() {
     Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
     Vec3 n0 = p0.normalized(), n1 = p1.normalized();
     Vec3 up{0, 1, 0}, down{0, -1, 0};
-    for (const Vertex& x : {Vertex{p0 + down, n0}, Vertex{p1 + down, n1}, Vertex{p1 + up, n1}, Vertex{p0 + down, n0},
-                            Vertex{p1 + up, n1}, Vertex{p0 + up, n0}})
+    for (const Vertex& x : {Vertex{p0 + down, n0}, Vertex{p1 + down, n1}, Vertex{p1 + up, n1},
+                            Vertex{p0 + down, n0}, Vertex{p1 + up, n1}, Vertex{p0 + up, n0}})
       v.push_back(x);
     for (const Vertex& x : {Vertex{up, up}, Vertex{p1 + up, up}, Vertex{p0 + up, up}, Vertex{down, down},
                             Vertex{p0 + down, down}, Vertex{p1 + down, down}})
@@ -166,17 +166,23 @@ std::vector<Vertex> plane(float half) {
 
 std::vector<Vertex> verticesOf(PrimitiveMesh kind) {
   switch (kind) {
-    case PrimitiveMesh::Cube: return cube();
-    case PrimitiveMesh::Sphere: return sphere(0);
-    case PrimitiveMesh::Capsule: return sphere(0.5f);
-    case PrimitiveMesh::Cylinder: return cylinder();
-    case PrimitiveMesh::Plane: return plane(5);  // a plane is 10 m across, as scenes expect
+    case PrimitiveMesh::Cube:
+      return cube();
+    case PrimitiveMesh::Sphere:
+      return sphere(0);
+    case PrimitiveMesh::Capsule:
+      return sphere(0.5f);
+    case PrimitiveMesh::Cylinder:
+      return cylinder();
+    case PrimitiveMesh::Plane:
+      return plane(5);  // a plane is 10 m across, as scenes expect
     case PrimitiveMesh::Quad: {
       std::vector<Vertex> v;
       quad(v, {-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0});
       return v;
     }
-    case PrimitiveMesh::None: break;
+    case PrimitiveMesh::None:
+      break;
   }
   return {};
 }
@@ -313,8 +319,9 @@ void GlRenderer::draw(Runtime& runtime, int width, int height) {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
     float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : cam->aspect;
-    Mat4 proj = cam->orthographic ? Mat4::Orthographic(cam->orthographicSize, aspect, cam->nearClipPlane, cam->farClipPlane)
-                                  : Mat4::Perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane);
+    // The window's shape wins over the lens's aspect, but a projection the game set (a mirror's
+    // oblique one) is drawn as set.
+    Mat4 proj = cam->projectionMatrix(aspect);
     const Mat4& carried = motion_.offsetOf(*cam);
     Mat4 vp = proj * cam->worldToCameraMatrix() * carried.inverse();
     Vec3 eye = carried.multiplyPoint(cam->transform().position());

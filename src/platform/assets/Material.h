@@ -1,5 +1,6 @@
 #pragma once
-// A material: named colours, floats and textures with texture offsets, as shaders read them.
+// A material: named colours, floats and texture slots with their offsets and scales, as shaders
+// read them. A texture slot may be declared empty, to be filled at run time (a mirror's picture).
 // Renderers share one unless a renderer asks for an instance of its own.
 
 #include <map>
@@ -19,6 +20,7 @@ struct Material {
   std::map<std::string, float, std::less<>> floats;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
   std::map<std::string, Vec2, std::less<>> textureOffsets;
+  std::map<std::string, Vec2, std::less<>> textureScales;
 
   /// "_Color", the main colour.
   Rgba color() const { return getColor("_Color"); }
@@ -45,9 +47,20 @@ struct Material {
     return it == textureOffsets.end() ? Vec2{} : it->second;
   }
   void setTextureOffset(std::string_view property, Vec2 offset) { put(textureOffsets, property, offset); }
+  /// (1, 1) unless set.
+  Vec2 getTextureScale(std::string_view property) const {
+    auto it = textureScales.find(property);
+    return it == textureScales.end() ? Vec2{1, 1} : it->second;
+  }
+  void setTextureScale(std::string_view property, Vec2 scale) { put(textureScales, property, scale); }
+  /// "_MainTex", the main texture's slot.
+  Vec2 mainTextureOffset() const { return getTextureOffset("_MainTex"); }
+  void setMainTextureOffset(Vec2 offset) { setTextureOffset("_MainTex", offset); }
+  /// A declared texture slot counts even while it holds no texture.
   bool hasProperty(std::string_view property) const {
     return colors.contains(property) || floats.contains(property) || textures.contains(property);
   }
+  bool hasTextureSlot(std::string_view property) const { return textures.contains(property); }
 
  private:
   template <class M, class V>
