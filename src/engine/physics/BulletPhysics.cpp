@@ -79,10 +79,15 @@ struct RayFirst : btCollisionWorld::ClosestRayResultCallback {
 
 struct BodyRec;
 
-struct ColliderRec {
+/// What every record of a port has: its place in creation order and the address it is found by.
+struct PortRecord {
+  std::uint64_t seq = 0;
+  const SceneComponent* address = nullptr;  // compared, never followed: the port may be gone
+};
+
+struct ColliderRec : PortRecord {
   Ref<Collider> port;
   Collider* key = nullptr;
-  std::uint64_t seq = 0;     // creation order
   BodyRec* owner = nullptr;  // the body it moves with; null when static
   bool active = false;
   // What the Bullet shape was built from.
@@ -96,19 +101,17 @@ struct ColliderRec {
   bool inWorld = false;
 };
 
-struct WheelRec {
+struct WheelRec : PortRecord {
   Ref<WheelCollider> port;
   WheelCollider* key = nullptr;
-  std::uint64_t seq = 0;
   BodyRec* owner = nullptr;
   int index = -1;  // in the owner's vehicle
   int groundChild = -1;
 };
 
-struct BodyRec {
+struct BodyRec : PortRecord {
   Ref<RigidBody> port;
   RigidBody* key = nullptr;
-  std::uint64_t seq = 0;
   bool active = false;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
@@ -135,10 +138,9 @@ struct BodyRec {
   btVector3 preVelocityAt(const btVector3& p) const { return preLinear + preAngular.cross(p - preCom); }
 };
 
-struct JointRec {
+struct JointRec : PortRecord {
   Ref<ConfigurableJoint> port;
   ConfigurableJoint* key = nullptr;
-  std::uint64_t seq = 0;
   std::unique_ptr<btGeneric6DofConstraint> constraint;
   BodyRec* a = nullptr;
   BodyRec* b = nullptr;
@@ -168,14 +170,15 @@ class Records {
   Rec& create(const SceneComponent* port, std::uint64_t seq) {
     auto rec = std::make_unique<Rec>();
     rec->seq = seq;
+    rec->address = port;
     Rec& r = *rec;
     bySeq_.emplace(seq, std::move(rec));
     byPort_[port] = &r;
     return r;
   }
   typename Map::iterator erase(typename Map::iterator it) {
-    const SceneComponent* port = it->second->key;
-    if (auto p = byPort_.find(port); p != byPort_.end() && p->second == it->second.get()) byPort_.erase(p);
+    if (auto p = byPort_.find(it->second->address); p != byPort_.end() && p->second == it->second.get())
+      byPort_.erase(p);
     return bySeq_.erase(it);
   }
   void erase(Rec& r) { erase(bySeq_.find(r.seq)); }
