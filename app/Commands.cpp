@@ -13,6 +13,7 @@
 #include "app/HudPrinter.h"
 #include "app/SaveFile.h"
 #include "app/Tour.h"
+#include "app/Watcher.h"
 #include "app/WindowPlay.h"
 #include "engine/Runtime.h"
 #include "engine/headless/InputScript.h"
@@ -50,6 +51,16 @@ constexpr const char* kUsage = R"(usage:
   --window       a window even with --frames or --seconds;  --headless: never a window
   --screenshot FILE   in a window, saves the last frame as a PNG file
   --hud SECONDS  headless, prints the screen's texts that changed, at most every SECONDS
+  --watch SPEC   prints, with the frame number, every change of the values SPEC names (repeatable):
+                   PATH                 the object's active state, world position and rotation
+                   PATH:active  PATH:position  PATH:rotation
+                   PATH:Class.field     a field of a component ("Class" alone: all its fields);
+                                        also Class.enabled, AudioSource.playing,
+                                        WheelCollider.rpm and WheelCollider.isGrounded
+                   PATH:material.prop   a property of the object's renderer's material
+                                        ("material[1].prop": its second material)
+                 PATH is an object path; * and ? match within a name, ** any number of levels:
+                   --watch 'Bus0(Clone)/Wheel*:WheelCollider.motorTorque'  --watch 'Bus0(Clone)/*'
 )";
 
 struct Options {
@@ -64,6 +75,7 @@ struct Options {
   std::filesystem::path screenshot;
   LogLevel logLevel = LogLevel::Debug;
   std::optional<float> hud;
+  std::vector<std::string> watch;
   bool window = false;
   bool headless = false;
 };
@@ -84,7 +96,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--save" || a == "--scenes" ||
-        a == "--input" || a == "--log" || a == "--storage" || a == "--screenshot" || a == "--hud") {
+        a == "--input" || a == "--log" || a == "--storage" || a == "--screenshot" || a == "--hud" ||
+        a == "--watch") {
       auto v = value(i);
       if (!v) return false;
       if (a == "--scene")
@@ -99,6 +112,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         o.storage = *v;
       else if (a == "--screenshot")
         o.screenshot = *v;
+      else if (a == "--watch")
+        o.watch.push_back(*v);
       else if (a == "--frames") {
         int n = 0;
         auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
@@ -297,6 +312,19 @@ int runScene(const Options& o) {
     std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
   });
 
+  Watcher watcher;
+  for (const std::string& spec : o.watch) {
+    std::string error;
+    if (!watcher.add(spec, registry, error)) return fail(error);
+  }
+  auto watch = [&watcher, watching = !o.watch.empty()](engine::Runtime& rt) {
+    if (watching) watcher.frame(rt.scene(), rt.time().frameCount, std::cout);
+  };
+  auto reportUnmatched = [&watcher] {
+    for (const std::string& spec : watcher.unmatched())
+      std::cout << "watch: nothing matched " << spec << "\n";
+  };
+
   engine::InputScript script;
   if (!o.input.empty()) {
     std::string error;
@@ -312,7 +340,15 @@ int runScene(const Options& o) {
       limit = static_cast<int>(*o.seconds / options.frameSeconds + 0.5f);
     std::function<void(engine::Runtime&)> feed;
     if (!o.input.empty()) feed = [&script](engine::Runtime& rt) { script.apply(rt); };
-    return playInWindow(runtime, limit, o.screenshot, std::move(feed));
+    if (!o.watch.empty())
+      // The window feeds input before each frame: the values seen then are the last frame's.
+      feed = [&watch, script = std::move(feed)](engine::Runtime& rt) {
+        watch(rt);
+        if (script) script(rt);
+      };
+    int code = playInWindow(runtime, limit, o.screenshot, std::move(feed));
+    reportUnmatched();
+    return code;
   }
 
   int frames = o.frames    ? *o.frames
@@ -324,7 +360,9 @@ int runScene(const Options& o) {
   for (; ran < frames && !runtime.headlessApp().quitRequested(); ++ran) {
     runtime.step();
     if (hud) hud->frame(runtime.scene(), runtime.time().unscaledTime, runtime.time().frameCount);
+    watch(runtime);
   }
+  reportUnmatched();
   std::cout << "ran " << ran << " frames (" << runtime.time().unscaledTime << " s); scene \""
             << runtime.activeSceneName() << "\"; " << runtime.store().entries().size() << " stored keys"
             << (runtime.headlessApp().quitRequested() ? "; the game asked to quit" : "") << "\n";

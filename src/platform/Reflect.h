@@ -242,7 +242,15 @@ struct FieldTraits<Ref<T>> {
     }
     return true;
   }
-  static Json show(const Ref<T>&) { return nullptr; }
+  /// {"ref": "Path/To/Object"} of what it points at, or null.
+  static Json show(const Ref<T>& v) {
+    const T* p = v.get();
+    if (!p) return nullptr;
+    if constexpr (std::is_same_v<T, Transform>)
+      return Json{{"ref", p->path()}};
+    else
+      return Json{{"ref", p->transform().path()}};
+  }
   static void copy(Ref<T>& dst, const Ref<T>& src, const RefRemap& remap) { dst = remap(src.get()); }
 };
 
@@ -337,6 +345,8 @@ struct FieldInfo {
   Json defaultValue;
   std::function<bool(SceneComponent&, const Json&, LoadContext&)> read;
   std::function<void(SceneComponent&, const SceneComponent&, const RefRemap&)> copy;
+  /// The field's current value, written as a scene file would.
+  std::function<Json(const SceneComponent&)> show;
 };
 
 struct OperationInfo {
@@ -375,7 +385,8 @@ class ClassBuilder {
                   },
                   [member](SceneComponent& dst, const SceneComponent& src, const RefRemap& remap) {
                     FT::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
-                  }});
+                  },
+                  [member](const SceneComponent& c) { return FT::show(static_cast<const T&>(c).*member); }});
     return *this;
   }
 

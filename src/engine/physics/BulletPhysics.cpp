@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -77,7 +79,13 @@ struct RayFirst : btCollisionWorld::ClosestRayResultCallback {
 
 struct BodyRec;
 
-struct ColliderRec {
+/// What every record of a port has: its place in creation order and the address it is found by.
+struct PortRecord {
+  std::uint64_t seq = 0;
+  const SceneComponent* address = nullptr;  // compared, never followed: the port may be gone
+};
+
+struct ColliderRec : PortRecord {
   Ref<Collider> port;
   Collider* key = nullptr;
   BodyRec* owner = nullptr;  // the body it moves with; null when static
@@ -93,7 +101,7 @@ struct ColliderRec {
   bool inWorld = false;
 };
 
-struct WheelRec {
+struct WheelRec : PortRecord {
   Ref<WheelCollider> port;
   WheelCollider* key = nullptr;
   BodyRec* owner = nullptr;
@@ -101,7 +109,7 @@ struct WheelRec {
   int groundChild = -1;
 };
 
-struct BodyRec {
+struct BodyRec : PortRecord {
   Ref<RigidBody> port;
   RigidBody* key = nullptr;
   bool active = false;
@@ -130,7 +138,7 @@ struct BodyRec {
   btVector3 preVelocityAt(const btVector3& p) const { return preLinear + preAngular.cross(p - preCom); }
 };
 
-struct JointRec {
+struct JointRec : PortRecord {
   Ref<ConfigurableJoint> port;
   ConfigurableJoint* key = nullptr;
   std::unique_ptr<btGeneric6DofConstraint> constraint;
@@ -141,6 +149,55 @@ struct JointRec {
   Vec3 anchor{};
   JointMotion motion[6]{};
   float limits[4]{};  // linear, then the angular limits about up, forward and right
+};
+
+/// The records of one kind of port, walked in the order the ports were announced, so that bodies
+/// enter the world and reports go out in the same order in every process; heap addresses only
+/// find a port's record, they never order anything.
+template <class Rec>
+class Records {
+ public:
+  using Map = std::map<std::uint64_t, std::unique_ptr<Rec>>;
+  typename Map::iterator begin() { return bySeq_.begin(); }
+  typename Map::iterator end() { return bySeq_.end(); }
+  bool empty() const { return bySeq_.empty(); }
+
+  Rec* find(const SceneComponent* port) const {
+    auto it = byPort_.find(port);
+    return it == byPort_.end() ? nullptr : it->second;
+  }
+  /// A new record for `port`; one left at the same address by a destroyed port must be erased first.
+  Rec& create(const SceneComponent* port, std::uint64_t seq) {
+    auto rec = std::make_unique<Rec>();
+    rec->seq = seq;
+    rec->address = port;
+    Rec& r = *rec;
+    bySeq_.emplace(seq, std::move(rec));
+    byPort_[port] = &r;
+    return r;
+  }
+  typename Map::iterator erase(typename Map::iterator it) {
+    if (auto p = byPort_.find(it->second->address); p != byPort_.end() && p->second == it->second.get())
+      byPort_.erase(p);
+    return bySeq_.erase(it);
+  }
+  void erase(Rec& r) { erase(bySeq_.find(r.seq)); }
+  void clear() {
+    byPort_.clear();
+    bySeq_.clear();
+  }
+
+ private:
+  Map bySeq_;
+  std::unordered_map<const SceneComponent*, Rec*> byPort_;
+};
+
+/// Orders collider pairs by creation order, never by address.
+struct PairOrder {
+  bool operator()(const std::pair<ColliderRec*, ColliderRec*>& x,
+                  const std::pair<ColliderRec*, ColliderRec*>& y) const {
+    return std::pair(x.first->seq, x.second->seq) < std::pair(y.first->seq, y.second->seq);
+  }
 };
 
 struct BulletPhysics::World {
@@ -154,15 +211,17 @@ struct BulletPhysics::World {
   Scene* scene = nullptr;
   bool needScan = true;
   std::vector<Ref<SceneComponent>> pending;
-  std::unordered_map<const void*, std::unique_ptr<BodyRec>> bodies;
-  std::unordered_map<const void*, std::unique_ptr<ColliderRec>> colliders;
-  std::unordered_map<const void*, std::unique_ptr<WheelRec>> wheels;
-  std::unordered_map<const void*, std::unique_ptr<JointRec>> joints;
+  Records<BodyRec> bodies;
+  Records<ColliderRec> colliders;
+  Records<WheelRec> wheels;
+  Records<JointRec> joints;
+  std::uint64_t nextSeq = 0;
   std::vector<std::unique_ptr<btCollisionShape>> deadShapes;  // kept until compounds no longer use them
   std::vector<BodyRec*> order;                                // bodies, parents before children
 
   using Pair = std::pair<ColliderRec*, ColliderRec*>;
-  std::set<Pair> zonePairs, hitPairs;
+  using Pairs = std::set<Pair, PairOrder>;
+  Pairs zonePairs, hitPairs;
 
   World() {
     world.setGravity(gravity);
@@ -198,8 +257,8 @@ struct BulletPhysics::World {
   void report();
   ColliderRec* colliderOf(const btCollisionObject* o, int child) const;
   BodyRec* bodyOf(const RigidBody* port) const {
-    auto it = bodies.find(port);
-    return it == bodies.end() || !it->second->active ? nullptr : it->second.get();
+    BodyRec* b = bodies.find(port);
+    return b && b->active ? b : nullptr;
   }
 };
 
@@ -221,36 +280,51 @@ void BulletPhysics::World::clear() {
 }
 
 void BulletPhysics::World::add(SceneComponent& c) {
-  const void* key = &c;
+  const SceneComponent* key = &c;
   // A new port at the address of a destroyed one replaces its record.
   if (auto* p = dynamic_cast<RigidBody*>(&c)) {
-    auto& slot = bodies[key];
-    if (slot && slot->port.get() == p) return;
-    if (slot) removeBody(*slot);
-    slot = std::make_unique<BodyRec>();
-    slot->port = p;
-    slot->key = p;
+    BodyRec* old = bodies.find(key);
+    if (old && old->port.get() == p) return;
+    if (old) {
+      removeBody(*old);
+      bodies.erase(*old);
+    }
+    BodyRec& r = bodies.create(key, nextSeq++);
+    r.port = p;
+    r.key = p;
   } else if (auto* p = dynamic_cast<Collider*>(&c)) {
-    auto& slot = colliders[key];
-    if (slot && slot->port.get() == p) return;
-    if (slot) removeCollider(*slot);
-    slot = std::make_unique<ColliderRec>();
-    slot->port = p;
-    slot->key = p;
+    ColliderRec* old = colliders.find(key);
+    if (old && old->port.get() == p) return;
+    if (old) {
+      removeCollider(*old);
+      colliders.erase(*old);
+    }
+    ColliderRec& r = colliders.create(key, nextSeq++);
+    r.port = p;
+    r.key = p;
   } else if (auto* p = dynamic_cast<WheelCollider*>(&c)) {
-    auto& slot = wheels[key];
-    if (slot && slot->port.get() == p) return;
-    if (slot && slot->owner) slot->owner->wheelsDirty = true;
-    slot = std::make_unique<WheelRec>();
-    slot->port = p;
-    slot->key = p;
+    WheelRec* old = wheels.find(key);
+    if (old && old->port.get() == p) return;
+    if (old) {
+      if (BodyRec* owner = old->owner) {
+        owner->wheelsDirty = true;
+        std::erase(owner->wheels, old);
+      }
+      wheels.erase(*old);
+    }
+    WheelRec& r = wheels.create(key, nextSeq++);
+    r.port = p;
+    r.key = p;
   } else if (auto* p = dynamic_cast<ConfigurableJoint*>(&c)) {
-    auto& slot = joints[key];
-    if (slot && slot->port.get() == p) return;
-    if (slot) removeJoint(*slot);
-    slot = std::make_unique<JointRec>();
-    slot->port = p;
-    slot->key = p;
+    JointRec* old = joints.find(key);
+    if (old && old->port.get() == p) return;
+    if (old) {
+      removeJoint(*old);
+      joints.erase(*old);
+    }
+    JointRec& r = joints.create(key, nextSeq++);
+    r.port = p;
+    r.key = p;
   }
 }
 
@@ -473,8 +547,8 @@ void BulletPhysics::World::rebuildCompound(BodyRec& b) {
     if (c->owner == &b && c->active && !c->trigger && c->btShape) b.children.push_back(c.get());
   // Stable child order: Bullet's results then do not depend on the hash map.
   std::sort(b.children.begin(), b.children.end(), [](const ColliderRec* x, const ColliderRec* y) {
-    return x->key->gameObject().instanceId() < y->key->gameObject().instanceId() ||
-           (x->key->gameObject().instanceId() == y->key->gameObject().instanceId() && x->key < y->key);
+    int ix = x->key->gameObject().instanceId(), iy = y->key->gameObject().instanceId();
+    return ix != iy ? ix < iy : x->seq < y->seq;
   });
   auto childCentre = [](const ColliderRec* c) {
     return c->localPos + c->localRot * Vec3::Scale(c->center, c->scale);
@@ -632,8 +706,9 @@ void BulletPhysics::World::syncBodies() {
     order.push_back(&b);
   }
   std::sort(order.begin(), order.end(), [](const BodyRec* x, const BodyRec* y) {
-    return x->depth != y->depth ? x->depth < y->depth
-                                : x->key->gameObject().instanceId() < y->key->gameObject().instanceId();
+    if (x->depth != y->depth) return x->depth < y->depth;
+    int ix = x->key->gameObject().instanceId(), iy = y->key->gameObject().instanceId();
+    return ix != iy ? ix < iy : x->seq < y->seq;
   });
 }
 
@@ -658,9 +733,10 @@ void BulletPhysics::World::syncWheels() {
     b->wheels.clear();
     for (auto& [k, w] : wheels)
       if (w->owner == b) b->wheels.push_back(w.get());
-    // A stable wheel order keeps runs deterministic whatever the hash map does.
+    // Wheels in object order: a vehicle's wheel indices then follow the scene file.
     std::sort(b->wheels.begin(), b->wheels.end(), [](const WheelRec* x, const WheelRec* y) {
-      return x->key->gameObject().instanceId() < y->key->gameObject().instanceId();
+      int ix = x->key->gameObject().instanceId(), iy = y->key->gameObject().instanceId();
+      return ix != iy ? ix < iy : x->seq < y->seq;
     });
     if (b->wheels.empty()) {
       b->vehicle.reset();
@@ -856,7 +932,7 @@ void BulletPhysics::World::report() {
     Pair pair;
     btVector3 point, normalOnSecond;
   };
-  std::set<Pair> zonesNow, hitsNow;
+  Pairs zonesNow, hitsNow;
   std::vector<Hit> firstHits;
   int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -869,7 +945,7 @@ void BulletPhysics::World::report() {
     ColliderRec* c1 = colliderOf(m->getBody1(), touch->m_index1);
     if (!c0 || !c1 || c0 == c1) continue;
     if (c0->owner && c0->owner == c1->owner) continue;  // a body's own zones never see it
-    Pair key = c0 < c1 ? Pair{c0, c1} : Pair{c1, c0};
+    Pair key = c0->seq < c1->seq ? Pair{c0, c1} : Pair{c1, c0};
     if (c0->trigger || c1->trigger) {
       zonesNow.insert(key);
     } else if (hitsNow.insert(key).second && !hitPairs.count(key)) {
@@ -878,6 +954,10 @@ void BulletPhysics::World::report() {
       firstHits.push_back({key, touch->getPositionWorldOnB(), n});
     }
   }
+
+  // Hits go out in the order of the pairs, as zone reports do, not in Bullet's order of contacts.
+  std::sort(firstHits.begin(), firstHits.end(),
+            [](const Hit& x, const Hit& y) { return PairOrder{}(x.pair, y.pair); });
 
   // Events hold Refs: game code may destroy anything while they are delivered.
   enum class Kind { Enter, Stay, Exit };

@@ -1,0 +1,313 @@
+#include "app/Watcher.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <unordered_map>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace bus::app {
+
+namespace {
+
+/// What a class shows besides its registered fields: state the engine keeps, not the scene file.
+struct Extra {
+  std::type_index type;
+  const char* name;
+  std::function<Json(const SceneComponent&)> show;
+};
+
+const std::vector<Extra>& extras() {
+  static const std::vector<Extra> list = {
+      {typeid(AudioSource), "playing",
+       [](const SceneComponent& c) { return Json(static_cast<const AudioSource&>(c).isPlaying()); }},
+      {typeid(WheelCollider), "rpm",
+       [](const SceneComponent& c) { return Json(static_cast<const WheelCollider&>(c).rpm); }},
+      {typeid(WheelCollider), "isGrounded",
+       [](const SceneComponent& c) { return Json(static_cast<const WheelCollider&>(c).isGrounded); }},
+  };
+  return list;
+}
+
+const Extra* extraOf(const ClassInfo& cls, std::string_view name) {
+  for (const Extra& e : extras())
+    if (e.type == cls.type && name == e.name) return &e;
+  return nullptr;
+}
+
+/// `*` any run of characters, `?` one.
+bool globMatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p, ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+using Matches = std::vector<std::pair<const GameObject*, std::string>>;
+
+/// Each object's label: its path, with "#2", "#3" … after a name that an earlier sibling also has.
+template <class Fn>
+void forEachLabelled(const std::vector<const GameObject*>& siblings, const std::string& prefix, Fn&& fn) {
+  std::unordered_map<std::string_view, int> uses;
+  for (const GameObject* o : siblings) {
+    if (o->destroyed()) continue;
+    int n = ++uses[o->name()];
+    fn(*o, prefix + o->name() + (n > 1 ? "#" + std::to_string(n) : ""));
+  }
+}
+
+/// Objects below and including `o` that match `path` from level `i` on, in tree order.
+void matchObjects(const GameObject& o, const std::string& label, const std::vector<std::string>& path,
+                  std::size_t i, Matches& out) {
+  auto children = [&](std::size_t level) {
+    std::vector<const GameObject*> list;
+    for (const Transform* child : o.transform().children()) list.push_back(&child->gameObject());
+    forEachLabelled(list, label + "/", [&](const GameObject& child, const std::string& childLabel) {
+      matchObjects(child, childLabel, path, level, out);
+    });
+  };
+  if (path[i] == "**") {
+    if (i + 1 == path.size())
+      out.emplace_back(&o, label);
+    else
+      matchObjects(o, label, path, i + 1, out);  // no level at all
+    children(i);
+    return;
+  }
+  if (!globMatch(path[i], o.name())) return;
+  if (i + 1 == path.size())
+    out.emplace_back(&o, label);
+  else
+    children(i + 1);
+}
+
+std::string formatNumber(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char buf[64];
+  if (std::fabs(v) >= 1e9) {
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+  }
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+Json materialProperty(const Material& m, const std::string& name) {
+  if (auto it = m.colors.find(name); it != m.colors.end()) return FieldTraits<Rgba>::show(it->second);
+  if (auto it = m.floats.find(name); it != m.floats.end()) return it->second;
+  auto texture = m.textures.find(name);
+  auto offset = m.textureOffsets.find(name);
+  if (texture == m.textures.end() && offset == m.textureOffsets.end()) return nullptr;
+  Json out = Json::object();
+  out["texture"] =
+      texture != m.textures.end() && texture->second ? Json(texture->second->name) : Json(nullptr);
+  out["offset"] = FieldTraits<Vec2>::show(offset != m.textureOffsets.end() ? offset->second : Vec2{});
+  return out;
+}
+
+}  // namespace
+
+bool Watcher::add(std::string_view text, const Registry& registry, std::string& error) {
+  Spec spec;
+  spec.text = std::string(text);
+  auto fail = [&](const std::string& why) {
+    error = "--watch " + spec.text + ": " + why;
+    return false;
+  };
+  std::size_t colon = text.rfind(':');
+  std::string_view path = text.substr(0, colon);
+  std::string_view property = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
+  for (std::size_t start = 0;;) {
+    std::size_t slash = path.find('/', start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+    if (part.empty()) return fail("the object path has an empty part");
+    spec.path.emplace_back(part);
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+
+  if (colon == std::string_view::npos) {
+    spec.what = What::Object;
+  } else if (property == "active" || property == "position" || property == "rotation") {
+    spec.what = property == "active"     ? What::Active
+                : property == "position" ? What::Position
+                                         : What::Rotation;
+  } else if (property.starts_with("material.") || property.starts_with("material[")) {
+    spec.what = What::Material;
+    std::string_view rest = property.substr(8);
+    if (rest.front() == '[') {
+      std::size_t close = rest.find(']');
+      std::string_view digits = rest.substr(1, close == rest.npos ? rest.npos : close - 1);
+      if (close == rest.npos || digits.empty() || digits.size() > 3 ||
+          digits.find_first_not_of("0123456789") != digits.npos)
+        return fail("write material[N].property");
+      spec.slot = std::stoi(std::string(digits));
+      rest = rest.substr(close + 1);
+    }
+    if (rest.size() < 2 || rest.front() != '.') return fail("write material.property");
+    spec.name = std::string(rest.substr(1));
+  } else {
+    std::size_t dot = property.find('.');
+    std::string_view cls = property.substr(0, dot);
+    std::string_view field = dot == property.npos ? std::string_view("*") : property.substr(dot + 1);
+    spec.cls = registry.find(cls);
+    if (!spec.cls)
+      return fail("no component class \"" + std::string(cls) +
+                  "\" (and not active, position, rotation or material.property)");
+    if (field == "*") {
+      spec.what = What::AllFields;
+    } else {
+      spec.what = What::Field;
+      spec.name = std::string(field);
+      if (field != "enabled" && !spec.cls->field(field) && !extraOf(*spec.cls, field))
+        return fail(spec.cls->name + " has no field \"" + spec.name + "\"");
+    }
+  }
+  specs_.push_back(std::move(spec));
+  return true;
+}
+
+void Watcher::collect(const Spec& spec, const GameObject& o, const std::string& path, Values& out) const {
+  const Transform& t = o.transform();
+  auto active = [&] {
+    if (!o.activeSelf()) return Json(false);
+    return o.activeInHierarchy() ? Json(true) : Json("parent inactive");
+  };
+  switch (spec.what) {
+    case What::Object:
+    case What::Active:
+    case What::Position:
+    case What::Rotation:
+      if (spec.what == What::Object || spec.what == What::Active)
+        out.emplace_back(path + ":active", active());
+      if (spec.what == What::Object || spec.what == What::Position)
+        out.emplace_back(path + ":position", FieldTraits<Vec3>::show(t.position()));
+      if (spec.what == What::Object || spec.what == What::Rotation)
+        out.emplace_back(path + ":rotation", FieldTraits<Quat>::show(t.rotation()));
+      return;
+    case What::Material: {
+      auto* renderer = o.getComponent<MeshRenderer>();
+      if (!renderer || static_cast<std::size_t>(spec.slot) >= renderer->sharedMaterials.size()) return;
+      const auto& m = renderer->sharedMaterials[static_cast<std::size_t>(spec.slot)];
+      if (!m) return;
+      std::string slot = spec.slot ? "[" + std::to_string(spec.slot) + "]" : "";
+      out.emplace_back(path + ":material" + slot + "." + spec.name, materialProperty(*m, spec.name));
+      return;
+    }
+    case What::Field:
+    case What::AllFields: {
+      int nth = 0;
+      for (const auto& c : o.components()) {
+        if (!c || c->destroyed() || c->classInfo() != spec.cls) continue;
+        std::string label = path + ":" + spec.cls->name + (nth ? "#" + std::to_string(nth + 1) : "") + ".";
+        ++nth;
+        auto one = [&](std::string_view name) {
+          if (name == "enabled")
+            out.emplace_back(label + "enabled", c->enabled());
+          else if (const FieldInfo* f = spec.cls->field(name); f && f->show)
+            out.emplace_back(label + f->name, f->show(*c));
+          else if (const Extra* e = extraOf(*spec.cls, name))
+            out.emplace_back(label + e->name, e->show(*c));
+        };
+        if (spec.what == What::Field) {
+          one(spec.name);
+          continue;
+        }
+        one("enabled");
+        for (const FieldInfo& f : spec.cls->fields)
+          if (f.type != "event" && f.type != "binding" && f.type != "list<binding>") one(f.name);
+        for (const Extra& e : extras())
+          if (e.type == spec.cls->type) one(e.name);
+      }
+      return;
+    }
+  }
+}
+
+void Watcher::frame(const Scene& scene, int frameCount, std::ostream& out) {
+  Values values;
+  std::set<std::string> seen;
+  std::vector<const GameObject*> roots;
+  for (const GameObject* root : scene.roots()) roots.push_back(root);
+  for (Spec& spec : specs_) {
+    Matches objects;
+    forEachLabelled(roots, "", [&](const GameObject& root, const std::string& label) {
+      matchObjects(root, label, spec.path, 0, objects);
+    });
+    for (const auto& [o, path] : objects) {
+      Values one;
+      collect(spec, *o, path, one);
+      if (!one.empty()) spec.matched = true;
+      for (auto& [label, value] : one)
+        if (seen.insert(label).second) values.emplace_back(std::move(label), std::move(value));
+    }
+  }
+  for (const auto& [label, value] : values) {
+    std::string text = format(value);
+    auto [it, fresh] = shown_.try_emplace(label, text);
+    if (!fresh && it->second == text) continue;
+    it->second = text;
+    out << "[" << frameCount << "] watch: " << label << " = " << text << "\n";
+  }
+  for (auto it = shown_.begin(); it != shown_.end();) {
+    if (seen.count(it->first)) {
+      ++it;
+      continue;
+    }
+    out << "[" << frameCount << "] watch: " << it->first << " gone\n";
+    it = shown_.erase(it);
+  }
+}
+
+std::vector<std::string> Watcher::unmatched() const {
+  std::vector<std::string> out;
+  for (const Spec& s : specs_)
+    if (!s.matched) out.push_back(s.text);
+  return out;
+}
+
+std::string Watcher::format(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::number_float:
+      return formatNumber(v.get<double>());
+    case Json::value_t::array: {
+      std::string s = "[";
+      for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + format(v[i]);
+      return s + "]";
+    }
+    case Json::value_t::object: {
+      std::string s = "{";
+      bool first = true;
+      for (const auto& [k, e] : v.items()) {
+        s += (first ? "" : ", ") + Json(k).dump() + ": " + format(e);
+        first = false;
+      }
+      return s + "}";
+    }
+    default:
+      return v.dump();
+  }
+}
+
+}  // namespace bus::app

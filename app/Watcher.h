@@ -1,0 +1,60 @@
+#pragma once
+// What a designer asks to see while a scene runs: the values named by --watch specs, printed with
+// the frame number whenever they change. A spec is
+//
+//   PATH                  the object's active state, world position and rotation
+//   PATH:active | PATH:position | PATH:rotation
+//   PATH:Class.field      a registered field of a component ("Class.*" or "Class": all of them);
+//                         besides the registered fields: enabled, AudioSource.playing,
+//                         WheelCollider.rpm and WheelCollider.isGrounded
+//   PATH:material.prop    a property of the object's renderer's first material ("material[1].prop":
+//                         the second); colours, floats, textures and texture offsets
+//
+// PATH is an object path ("Bus0(Clone)/WheelRL"); in each of its parts `*` stands for any run of
+// characters and `?` for one, and a part `**` for any number of levels ("Bus0(Clone)/**": everything below).
+// Inactive objects count.
+
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Reflect.h"
+#include "platform/Scene.h"
+
+namespace bus::app {
+
+class Watcher {
+ public:
+  /// Adds a spec; false, with `error` saying why, when it names no known class, field or property.
+  bool add(std::string_view spec, const Registry& registry, std::string& error);
+  /// Prints each watched value that is new, changed or gone since the last call.
+  void frame(const Scene& scene, int frameCount, std::ostream& out);
+  /// The specs that have matched nothing so far.
+  std::vector<std::string> unmatched() const;
+
+  /// A value as the watcher prints it: floats to a millimetre's precision (three decimals, trailing
+  /// zeros dropped), so that noise below it prints nothing.
+  static std::string format(const Json& value);
+
+ private:
+  enum class What { Object, Active, Position, Rotation, Field, AllFields, Material };
+  struct Spec {
+    std::string text;
+    std::vector<std::string> path;  // one pattern per level
+    What what = What::Object;
+    const ClassInfo* cls = nullptr;
+    std::string name;  // the field, or the material property
+    int slot = 0;      // which material
+    bool matched = false;
+  };
+  using Values = std::vector<std::pair<std::string, Json>>;
+
+  void collect(const Spec& spec, const GameObject& object, const std::string& path, Values& out) const;
+
+  std::vector<Spec> specs_;
+  std::map<std::string, std::string> shown_;
+};
+
+}  // namespace bus::app
