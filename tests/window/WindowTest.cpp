@@ -1,7 +1,9 @@
 // The window backend under a virtual display: the scene and the widgets reach the screen.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/InputField.h"
 #include "platform/widgets/RawImage.h"
 #include "support/TestScene.h"
 
@@ -329,6 +332,76 @@ TEST(Window, DrawsPicturesThatHavePixelsAndPlainColoursForThoseWithout) {
     EXPECT_NEAR(p.g, c.want.g, 40) << c.what;
     EXPECT_NEAR(p.b, c.want.b, 40) << c.what;
   }
+}
+
+void pushKey(SDL_EventType type, SDL_Scancode code, Uint16 mods) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = code;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  e.key.keysym.mod = mods;
+  SDL_PushEvent(&e);
+}
+
+void pushMouse(SDL_EventType type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+TEST(Window, TypingMixedCaseTextWithShiftIntoAFieldKeepsEveryLetter) {
+  Windowed win;
+  ASSERT_NE(win.window, nullptr);
+  test::TestScene& t = *win.scene;
+  // The field sits in the middle of the window, where the display's pointer starts.
+  t.load(Json::parse(R"({"objects": [
+    {"name": "Name", "position": [320, 240, 0], "components": [{"RectTransform": {"sizeDelta": [300, 40]}}, {"InputField": {}}]}]})"));
+  engine::Window& window = *win.window;
+  ASSERT_TRUE(window.frame());
+  pushMouse(SDL_MOUSEMOTION, 320, 240);
+  pushMouse(SDL_MOUSEBUTTONDOWN, 320, 240);
+  ASSERT_TRUE(window.frame());
+  pushMouse(SDL_MOUSEBUTTONUP, 320, 240);
+  ASSERT_TRUE(window.frame());
+  const std::string text = "Ana Bus B";
+  for (char c : text) {
+    bool upper = c >= 'A' && c <= 'Z';
+    SDL_Scancode code =
+        c == ' ' ? SDL_SCANCODE_SPACE : static_cast<SDL_Scancode>(SDL_SCANCODE_A + (std::tolower(c) - 'a'));
+    Uint16 mods = upper ? KMOD_LSHIFT : KMOD_NONE;
+    // Shift held as the keyboard holds it, across the letter's own events.
+    SDL_SetModState(static_cast<SDL_Keymod>(mods));
+    if (upper) pushKey(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, mods);
+    pushKey(SDL_KEYDOWN, code, mods);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.text[0] = c;
+    SDL_PushEvent(&typed);
+    ASSERT_TRUE(window.frame());
+    pushKey(SDL_KEYUP, code, mods);
+    if (upper) pushKey(SDL_KEYUP, SDL_SCANCODE_LSHIFT, KMOD_NONE);
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_TRUE(window.frame());
+  }
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_NONE);
+  ASSERT_TRUE(window.frame());
+  pushKey(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_NONE);
+  ASSERT_TRUE(window.frame());
+  ASSERT_TRUE(window.frame());
+  EXPECT_EQ(t.scene().find("Name")->getComponent<InputField>()->text, text);
+  EXPECT_TRUE(t.log().contains("type Name \"Ana Bus B\"")) << "the text went through the input stream";
+  EXPECT_FALSE(t.runtime().input().getKey(Key::B)) << "keys typed into a field do not drive";
 }
 
 TEST(WidgetPainter, ThePointerGoesToTheTopmostWidgetOrTheControlItBelongsTo) {

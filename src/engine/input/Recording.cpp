@@ -73,7 +73,8 @@ bool Recording::parse(std::string_view text, Recording& out, std::string& error)
     if (w[0] == "end") {
       int frames = 0;
       if (w.size() != 3 || !parseInt(w[1], frames)) return fail("expected: end <frames> <check>");
-      if (w[2] != hex(check)) return fail("the check does not match: the recording is damaged");
+      if (w[2] != hex(checkLine(check, "end " + w[1])))
+        return fail("the check does not match: the recording is damaged");
       if (frames < static_cast<int>(out.frames.size()) || frames > kMaxFrames)
         return fail("the frame count does not match");
       out.frames.resize(static_cast<std::size_t>(frames), FrameInput{seconds, {}});
@@ -170,7 +171,8 @@ void RecordingWriter::frame(int number, const FrameInput& input) {
 
 bool RecordingWriter::finish(std::string& error) {
   if (!out_.is_open()) return true;
-  out_ << "end " << frames_ << " " << hex(check_) << '\n';
+  const std::string end = "end " + std::to_string(frames_);
+  out_ << end << " " << hex(checkLine(check_, end)) << '\n';
   out_.close();
   if (!out_) {
     error = file_.string() + ": the recording could not be written";

@@ -10,7 +10,7 @@
 //   frame 1 0.0166666675                   frame 1 takes 1/60 s; then its events, one a line:
 //   press Canvas/Submit                      the input stream's events (engine/input/InputEvent.h)
 //   frame 240 0.0166666675                 frames left out have no events and the last time
-//   end 7000 1c9f03a2                      the number of frames and a check of all lines above
+//   end 7000 1c9f03a2                      the number of frames, and a check of all the above
 //
 // A file that is cut short, edited or damaged fails the check and is refused; so is a file of a
 // newer version than this program reads.
