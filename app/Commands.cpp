@@ -32,7 +32,7 @@ namespace {
 constexpr const char* kUsage = R"(usage:
   busgame [--scene NAME] [--frames N | --seconds S] [--save PATH] [--storage DIR] [--input FILE]
           [--record FILE | --replay FILE] [--log LEVEL]
-      plays a scene: in a window when there is a display and no --frames, --seconds or --input,
+      plays a scene: in a window when there is a display and no --frames, --seconds, --input or --replay,
       otherwise headless, printing its log (default: the scene "Profile", headless for 10 seconds);
       with no arguments at all and no display, plays the tour
   busgame store list|clear [--save PATH]

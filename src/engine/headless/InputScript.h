@@ -8,7 +8,12 @@
 // <action> <arguments> are the input stream's events (see engine/input/InputEvent.h), and also:
 //   tap <Key>                    down in this frame, up in the next
 // Lines for the same frame apply in order. The script is one writer of the input stream: its
-// events reach the scene with the frame's other input, after the frame's onBegin calls.
+// events reach the scene with the frame's other input, after the frame's onBegin calls. Examples:
+//
+//   1 down Canvas/Controls/Gas               hold the gas pedal from the first frame
+//   2.5s tap C                               the next camera
+//   4s type Canvas/Name "Ana \"B\""          a name with quotes in it
+//   6s hit "Bus0(Clone)/Body" 8              a crash at 8 m/s, for the crash sound and the counts
 
 #include <filesystem>
 #include <string>
