@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -11,14 +12,18 @@
 
 #include "GameRegistry.h"
 #include "app/HudPrinter.h"
+#include "app/RecordRun.h"
 #include "app/SaveFile.h"
 #include "app/Tour.h"
 #include "app/Watcher.h"
 #include "app/WindowPlay.h"
 #include "engine/Runtime.h"
+#include "engine/headless/HeadlessApp.h"
 #include "engine/headless/InputScript.h"
+#include "engine/input/Recording.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/window/Window.h"
 #include "platform/Reflect.h"
 
 namespace bus::app {
@@ -27,15 +32,15 @@ namespace {
 
 constexpr const char* kUsage = R"(usage:
   busgame [--scene NAME] [--frames N | --seconds S] [--save PATH] [--storage DIR] [--input FILE]
-          [--log LEVEL]
-      plays a scene: in a window when there is a display and no --frames, --seconds or --input,
+          [--record FILE | --replay FILE] [--log LEVEL]
+      plays a scene: in a window when there is a display and no --frames, --seconds, --input or --replay,
       otherwise headless, printing its log (default: the scene "Profile", headless for 10 seconds);
       with no arguments at all and no display, plays the tour
   busgame store list|clear [--save PATH]
   busgame store get KEY [--save PATH]
   busgame store set KEY int|float|string VALUE [--save PATH]
       reads and edits the save file
-  busgame tour [--save PATH]
+  busgame tour [--save PATH] [--record FILE]
       plays a whole session headless through the player's buttons (scenes/inputs/tour.txt), on a
       fresh save unless one is given, and prints what happened
   busgame components
@@ -61,6 +66,10 @@ constexpr const char* kUsage = R"(usage:
                                         ("material[1].prop": its second material)
                  PATH is an object path; * and ? match within a name, ** any number of levels:
                    --watch 'Bus0(Clone)/Wheel*:WheelCollider.motorTorque'  --watch 'Bus0(Clone)/*'
+  --record FILE  saves the run's input, with each frame's time, to FILE (window, headless or tour;
+                 the format is described in src/engine/input/Recording.h)
+  --replay FILE  plays a recording back from the scene it started on, headless or with --window;
+                 on a fresh save it ends with the store and the log of the recorded run
 )";
 
 struct Options {
@@ -73,6 +82,8 @@ struct Options {
   std::filesystem::path input;
   std::filesystem::path storage;
   std::filesystem::path screenshot;
+  std::filesystem::path record;
+  std::filesystem::path replay;
   LogLevel logLevel = LogLevel::Debug;
   std::optional<float> hud;
   std::vector<std::string> watch;
@@ -85,71 +96,71 @@ int fail(const std::string& message) {
   return 2;
 }
 
+bool wholeNumber(const std::string& v, int& n) {
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  return ec == std::errc() && p == v.data() + v.size() && n >= 0;
+}
+
+bool number(const std::string& v, float& f) {
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+  return ec == std::errc() && p == v.data() + v.size() && std::isfinite(f);
+}
+
+/// An option that takes a value: it stores the value, or says what it takes.
+struct ValueOption {
+  const char* name;
+  const char* takes;
+  bool (*set)(Options&, const std::string&);
+};
+
+// clang-format off
+const ValueOption kValueOptions[] = {
+    {"--scene", "a scene name", [](Options& o, const std::string& v) { o.scene = v; return true; }},
+    {"--save", "a file", [](Options& o, const std::string& v) { o.save = v; return true; }},
+    {"--scenes", "a folder", [](Options& o, const std::string& v) { o.scenes = v; return true; }},
+    {"--input", "a file", [](Options& o, const std::string& v) { o.input = v; return true; }},
+    {"--storage", "a folder", [](Options& o, const std::string& v) { o.storage = v; return true; }},
+    {"--screenshot", "a file", [](Options& o, const std::string& v) { o.screenshot = v; return true; }},
+    {"--record", "a file", [](Options& o, const std::string& v) { o.record = v; return true; }},
+    {"--replay", "a file", [](Options& o, const std::string& v) { o.replay = v; return true; }},
+    {"--watch", "a watch spec", [](Options& o, const std::string& v) { o.watch.push_back(v); return true; }},
+    {"--frames", "a whole number", [](Options& o, const std::string& v) {
+       int n = 0;
+       return wholeNumber(v, n) && (o.frames = n, true);
+     }},
+    {"--seconds", "a number of seconds", [](Options& o, const std::string& v) {
+       float s = 0;
+       // Beyond a year of frames a run is a typo, and the frame count would not fit an int.
+       return number(v, s) && s >= 0 && s <= 31'536'000 && (o.seconds = s, true);
+     }},
+    {"--hud", "a number of seconds", [](Options& o, const std::string& v) {
+       float s = 0;
+       return number(v, s) && s > 0 && (o.hud = s, true);
+     }},
+    {"--log", "debug, info, warning or error", [](Options& o, const std::string& v) {
+       static const std::pair<const char*, LogLevel> levels[] = {
+           {"debug", LogLevel::Debug}, {"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}};
+       for (auto [name, level] : levels)
+         if (v == name) return o.logLevel = level, true;
+       return false;
+     }},
+};
+// clang-format on
+
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
-  auto value = [&](int& i) -> std::optional<std::string> {
-    if (i + 1 >= argc) {
-      error = std::string(argv[i]) + " needs a value";
-      return std::nullopt;
-    }
-    return std::string(argv[++i]);
-  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--save" || a == "--scenes" ||
-        a == "--input" || a == "--log" || a == "--storage" || a == "--screenshot" || a == "--hud" ||
-        a == "--watch") {
-      auto v = value(i);
-      if (!v) return false;
-      if (a == "--scene")
-        o.scene = *v;
-      else if (a == "--save")
-        o.save = *v;
-      else if (a == "--scenes")
-        o.scenes = *v;
-      else if (a == "--input")
-        o.input = *v;
-      else if (a == "--storage")
-        o.storage = *v;
-      else if (a == "--screenshot")
-        o.screenshot = *v;
-      else if (a == "--watch")
-        o.watch.push_back(*v);
-      else if (a == "--frames") {
-        int n = 0;
-        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-        if (ec != std::errc() || p != v->data() + v->size() || n < 0) {
-          error = "--frames takes a whole number";
-          return false;
-        }
-        o.frames = n;
-      } else if (a == "--hud") {
-        float s = 0;
-        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
-        if (ec != std::errc() || p != v->data() + v->size() || !(s > 0)) {
-          error = "--hud takes a number of seconds";
-          return false;
-        }
-        o.hud = s;
-      } else if (a == "--seconds") {
-        float s = 0;
-        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
-        if (ec != std::errc() || p != v->data() + v->size() || !(s >= 0)) {
-          error = "--seconds takes a number";
-          return false;
-        }
-        o.seconds = s;
-      } else if (a == "--log") {
-        static const std::pair<const char*, LogLevel> levels[] = {{"debug", LogLevel::Debug},
-                                                                  {"info", LogLevel::Info},
-                                                                  {"warning", LogLevel::Warning},
-                                                                  {"error", LogLevel::Error}};
-        bool found = false;
-        for (auto [name, level] : levels)
-          if (*v == name) o.logLevel = level, found = true;
-        if (!found) {
-          error = "--log takes debug, info, warning or error";
-          return false;
-        }
+    const ValueOption* option = nullptr;
+    for (const ValueOption& v : kValueOptions)
+      if (a == v.name) option = &v;
+    if (option) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      if (!option->set(o, argv[++i])) {
+        error = a + " takes " + option->takes;
+        return false;
       }
     } else if (a == "--window" || a == "--headless") {
       (a == "--window" ? o.window : o.headless) = true;
@@ -273,6 +284,7 @@ constexpr const char* kPrefabFormat = R"(Prefabs (scenes/prefabs/NAME.json; docs
 
 )";
 
+
 int componentsCommand() {
   Registry registry = makeRegistry();
   std::cout << kPrefabFormat;
@@ -294,79 +306,110 @@ int componentsCommand() {
 
 int runScene(const Options& o) {
   if (o.words.size() > 0) return fail("unknown command \"" + o.words[0] + "\"\n" + kUsage);
+  engine::Recording replay;
+  std::string error;
+  const bool replaying = !o.replay.empty();
+  if (replaying && !o.input.empty()) return fail("--replay plays a recording; it takes no --input");
+  if (replaying && !engine::Recording::load(o.replay, replay, error)) return fail(error);
   Registry registry = makeRegistry();
   auto store = openStore(o);
   if (!store) return 1;
-  bool bounded = o.frames || o.seconds || !o.input.empty();
+  bool bounded = o.frames || o.seconds || !o.input.empty() || replaying;
   bool inWindow = !o.headless && (o.window || (!bounded && displayAvailable()));
   engine::RuntimeOptions options;
   options.sceneFolder = sceneFolder(o);
   // A player's window shows the real clock; headless runs keep a fixed one so that they repeat.
-  if (inWindow) options.startClock = localClockNow();
-  engine::Runtime runtime(registry, std::move(store), options);
-  runtime.headlessApp().setStorageRoot(storageRoot(o));
-  runtime.setPhysics(std::make_unique<engine::BulletPhysics>());
+  if (replaying)
+    options.startClock = replay.clock;
+  else if (inWindow)
+    options.startClock = localClockNow();
+  const std::string scene = replaying ? replay.scene : o.scene;
+
+  // The window goes before the runtime it shows.
+  std::unique_ptr<engine::Runtime> runtime;
+  std::unique_ptr<engine::Window> window;
+  engine::Backends backends;
+  engine::HeadlessApp* app = nullptr;
+  if (inWindow) {
+    window = engine::Window::open(replaying ? replay.screenWidth : 1280,
+                                  replaying ? replay.screenHeight : 720, error);
+    if (!window) {
+      std::cerr << "busgame: " << error << "\n";
+      return 3;
+    }
+    backends = window->backends();
+    app = &window->app();
+  } else {
+    auto headless = std::make_unique<engine::HeadlessApp>();
+    app = headless.get();
+    backends.app = std::move(headless);
+    if (replaying) app->setResolution(replay.screenWidth, replay.screenHeight, false);
+  }
+  app->setStorageRoot(storageRoot(o));
+  backends.physics = std::make_unique<engine::BulletPhysics>();
+  runtime = std::make_unique<engine::Runtime>(registry, std::move(store), options, std::move(backends));
+  if (window) window->attach(*runtime);
   LogLevel minimum = o.logLevel;
-  runtime.log().setSink([minimum](const LogEntry& e) {
+  runtime->log().setSink([minimum](const LogEntry& e) {
     if (e.level < minimum) return;
     std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
   });
 
   Watcher watcher;
-  for (const std::string& spec : o.watch) {
-    std::string error;
+  for (const std::string& spec : o.watch)
     if (!watcher.add(spec, registry, error)) return fail(error);
-  }
   auto watch = [&watcher, watching = !o.watch.empty()](engine::Runtime& rt) {
     if (watching) watcher.frame(rt.scene(), rt.time().frameCount, std::cout);
   };
-  auto reportUnmatched = [&watcher] {
-    for (const std::string& spec : watcher.unmatched())
-      std::cout << "watch: nothing matched " << spec << "\n";
-  };
 
   engine::InputScript script;
+  engine::RecordingPlayer player(replay);
+  std::function<void(engine::Runtime&)> feed;
   if (!o.input.empty()) {
-    std::string error;
     if (!engine::InputScript::load(o.input, options.frameSeconds, script, error)) return fail(error);
-    runtime.setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
+    feed = [&script](engine::Runtime& rt) { script.apply(rt); };
+  } else if (replaying) {
+    feed = [&player](engine::Runtime& rt) { player.write(rt.inputStream(), rt.time().frameCount + 1); };
+    if (window) window->setPlayerInput(false);
   }
-  if (!runtime.loadSceneNow(o.scene)) return 1;
-  if (inWindow) {
-    std::optional<int> limit;
-    if (o.frames)
-      limit = *o.frames;
-    else if (o.seconds)
-      limit = static_cast<int>(*o.seconds / options.frameSeconds + 0.5f);
-    std::function<void(engine::Runtime&)> feed;
-    if (!o.input.empty()) feed = [&script](engine::Runtime& rt) { script.apply(rt); };
-    if (!o.watch.empty())
-      // The window feeds input before each frame: the values seen then are the last frame's.
-      feed = [&watch, script = std::move(feed)](engine::Runtime& rt) {
-        watch(rt);
-        if (script) script(rt);
-      };
-    int code = playInWindow(runtime, limit, o.screenshot, std::move(feed));
-    reportUnmatched();
-    return code;
-  }
+  if (window && !o.watch.empty())
+    // The window feeds input before each frame: the values seen then are the last frame's.
+    feed = [&watch, inner = std::move(feed)](engine::Runtime& rt) {
+      watch(rt);
+      if (inner) inner(rt);
+    };
+  if (feed) runtime->setInputFeed(std::move(feed));
+  engine::RecordingWriter recorder;
+  if (!o.record.empty() && !recordRun(recorder, o.record, *runtime, scene, error)) return fail(error);
+  if (!runtime->loadSceneNow(scene)) return 1;
 
-  int frames = o.frames    ? *o.frames
-               : o.seconds ? static_cast<int>(*o.seconds / options.frameSeconds + 0.5f)
-                           : 600;
-  std::optional<HudPrinter> hud;
-  if (o.hud) hud.emplace(*o.hud);
-  int ran = 0;
-  for (; ran < frames && !runtime.headlessApp().quitRequested(); ++ran) {
-    runtime.step();
-    if (hud) hud->frame(runtime.scene(), runtime.time().unscaledTime, runtime.time().frameCount);
-    watch(runtime);
+  std::optional<int> limit;
+  if (o.frames)
+    limit = *o.frames;
+  else if (o.seconds)
+    limit = static_cast<int>(*o.seconds / options.frameSeconds + 0.5f);
+  else if (replaying)
+    limit = player.frames();
+  int result = 0;
+  if (window) {
+    result = playInWindow(*window, limit, o.screenshot);
+  } else {
+    int frames = limit.value_or(600);
+    std::optional<HudPrinter> hud;
+    if (o.hud) hud.emplace(*o.hud);
+    int ran = 0;
+    for (; ran < frames && !app->quitRequested(); ++ran) {
+      runtime->step();
+      if (hud) hud->frame(runtime->scene(), runtime->time().unscaledTime, runtime->time().frameCount);
+      watch(*runtime);
+    }
+    std::cout << "ran " << ran << " frames (" << runtime->time().unscaledTime << " s); scene \""
+              << runtime->activeSceneName() << "\"; " << runtime->store().entries().size() << " stored keys"
+              << (app->quitRequested() ? "; the game asked to quit" : "") << "\n";
   }
-  reportUnmatched();
-  std::cout << "ran " << ran << " frames (" << runtime.time().unscaledTime << " s); scene \""
-            << runtime.activeSceneName() << "\"; " << runtime.store().entries().size() << " stored keys"
-            << (runtime.headlessApp().quitRequested() ? "; the game asked to quit" : "") << "\n";
-  return 0;
+  for (const std::string& spec : watcher.unmatched()) std::cout << "watch: nothing matched " << spec << "\n";
+  if (!recorder.finish(error)) return fail(error);
+  return result;
 }
 
 }  // namespace
@@ -381,9 +424,9 @@ int runCommandLine(int argc, char** argv) {
   }
   if (!o.words.empty() && o.words[0] == "store") return storeCommand(o);
   if (!o.words.empty() && o.words[0] == "components") return componentsCommand();
-  if (!o.words.empty() && o.words[0] == "tour") return playTour(sceneFolder(o), o.save, o.logLevel);
+  if (!o.words.empty() && o.words[0] == "tour") return playTour(sceneFolder(o), o.save, o.logLevel, o.record);
   // Started bare with no screen to show it on, the game plays its tour.
-  if (argc == 1 && !displayAvailable()) return playTour(sceneFolder(o), {}, LogLevel::Info);
+  if (argc == 1 && !displayAvailable()) return playTour(sceneFolder(o), {}, LogLevel::Info, {});
   return runScene(o);
 }
 

@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "GameRegistry.h"
+#include "app/RecordRun.h"
 #include "app/SaveFile.h"
 #include "engine/Runtime.h"
+#include "engine/headless/HeadlessApp.h"
 #include "engine/headless/InputScript.h"
 #include "engine/physics/BulletPhysics.h"
 #include "platform/Reflect.h"
@@ -58,31 +60,36 @@ void summarise(engine::Runtime& rt, const std::vector<std::string>& scenes, Vec3
 }  // namespace
 
 static int playTourOn(const std::filesystem::path& sceneFolder, const std::filesystem::path& file,
-                      LogLevel logLevel);
+                      LogLevel logLevel, const std::filesystem::path& record);
 
-int playTour(const std::filesystem::path& sceneFolder, const std::filesystem::path& save, LogLevel logLevel) {
-  if (!save.empty()) return playTourOn(sceneFolder, save, logLevel);
+int playTour(const std::filesystem::path& sceneFolder, const std::filesystem::path& save, LogLevel logLevel,
+             const std::filesystem::path& record) {
+  if (!save.empty()) return playTourOn(sceneFolder, save, logLevel, record);
   // A fresh save of its own, gone afterwards: the tour never touches the player's progress.
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("busgame-tour-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
-  int result = playTourOn(sceneFolder, folder / "save.db", logLevel);
+  int result = playTourOn(sceneFolder, folder / "save.db", logLevel, record);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   return result;
 }
 
 static int playTourOn(const std::filesystem::path& sceneFolder, const std::filesystem::path& file,
-                      LogLevel logLevel) {
+                      LogLevel logLevel, const std::filesystem::path& record) {
   auto store = openSaveFile(file);
   if (!store) return 1;
   Registry registry;
   registerGame(registry);
   engine::RuntimeOptions options;
   options.sceneFolder = sceneFolder;
-  engine::Runtime runtime(registry, std::move(store), options);
-  runtime.setPhysics(std::make_unique<engine::BulletPhysics>());
-  runtime.headlessApp().setStorageRoot(file.parent_path() / "device");
+  engine::Backends backends;
+  auto headless = std::make_unique<engine::HeadlessApp>();
+  engine::HeadlessApp& app = *headless;
+  app.setStorageRoot(file.parent_path() / "device");
+  backends.app = std::move(headless);
+  backends.physics = std::make_unique<engine::BulletPhysics>();
+  engine::Runtime runtime(registry, std::move(store), options, std::move(backends));
 
   std::vector<std::string> scenes;
   runtime.log().setSink([&](const LogEntry& e) {
@@ -99,6 +106,11 @@ static int playTourOn(const std::filesystem::path& sceneFolder, const std::files
     return 1;
   }
   runtime.setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
+  engine::RecordingWriter recorder;
+  if (!record.empty() && !recordRun(recorder, record, runtime, kFirstScene, error)) {
+    std::cerr << "busgame: " << error << "\n";
+    return 1;
+  }
   std::cout << "tour on the save file " << file.string() << "\n";
   if (!runtime.loadSceneNow(kFirstScene)) return 1;
 
@@ -107,7 +119,7 @@ static int playTourOn(const std::filesystem::path& sceneFolder, const std::files
   Vec3 start;
   bool drove = false;
   std::string scene;
-  for (int i = 0; i < frames && !runtime.headlessApp().quitRequested(); ++i) {
+  for (int i = 0; i < frames && !app.quitRequested(); ++i) {
     runtime.step();
     if (runtime.activeSceneName() != scene) {
       scene = runtime.activeSceneName();
@@ -118,6 +130,10 @@ static int playTourOn(const std::filesystem::path& sceneFolder, const std::files
     drove = bus != nullptr;
   }
   summarise(runtime, scenes, start, drove);
+  if (!recorder.finish(error)) {
+    std::cerr << "busgame: " << error << "\n";
+    return 1;
+  }
   return runtime.log().count(LogLevel::Error) == 0 ? 0 : 1;
 }
 

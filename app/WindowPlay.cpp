@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "engine/window/Window.h"
-
 namespace bus::app {
 
 bool displayAvailable() {
@@ -13,23 +11,14 @@ bool displayAvailable() {
   return (x && *x) || (wayland && *wayland);
 }
 
-int playInWindow(engine::Runtime& runtime, std::optional<int> frames, const std::filesystem::path& screenshot,
-                 std::function<void(engine::Runtime&)> script) {
-  std::string error;
-  auto window = engine::Window::open(runtime, runtime.headlessApp().screenWidth(),
-                                     runtime.headlessApp().screenHeight(), error);
-  if (!window) {
-    std::cerr << "busgame: " << error << "\n";
-    return 3;
-  }
-  window->setScriptFeed(std::move(script));
+int playInWindow(engine::Window& window, std::optional<int> frames, const std::filesystem::path& screenshot) {
   for (int n = 0; !frames || n < *frames; ++n) {
     bool last = frames && n + 1 == *frames;
-    if (last && !screenshot.empty()) window->captureNextFrame(screenshot);
-    if (!window->frame()) break;
+    if (last && !screenshot.empty()) window.captureNextFrame(screenshot);
+    if (!window.frame()) break;
   }
-  if (!window->captureError().empty()) {
-    std::cerr << "busgame: " << window->captureError() << "\n";
+  if (!window.captureError().empty()) {
+    std::cerr << "busgame: " << window.captureError() << "\n";
     return 1;
   }
   if (!screenshot.empty() && frames) std::cout << "screenshot: " << screenshot.string() << "\n";

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/headless/HeadlessApp.h"
+#include "engine/headless/HeadlessRenderer.h"
 #include "engine/store/MemoryStore.h"
 
 namespace bus::engine {
@@ -18,10 +20,12 @@ NullOverlay nullOverlay;
 /// Scene names come from scene data and buttons: keep them to plain file names in the scene folder.
 bool validSceneName(std::string_view name) {
   if (name.empty() || name.front() == '.' || name.size() > 128) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == ' ' || c == '.';
-  }) && name.find("..") == std::string_view::npos;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) {
+                       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                              c == '_' || c == '-' || c == ' ' || c == '.';
+                     }) &&
+         name.find("..") == std::string_view::npos;
 }
 
 // Days since 1970-01-01 for a civil date, and back (proleptic Gregorian).
@@ -51,21 +55,31 @@ LocalDateTime civilFromSeconds(long long s) {
 
 }  // namespace
 
-Runtime::Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store, RuntimeOptions options)
+RuntimeServices::RuntimeServices(std::unique_ptr<KeyValueStore> store, SceneManager& scenes,
+                                 Backends& backends)
+    : store_(store ? std::move(store) : std::make_unique<MemoryStore>()),
+      scenes_(scenes),
+      app_(backends.app ? std::move(backends.app) : std::make_unique<HeadlessApp>()),
+      physics_(backends.physics ? std::move(backends.physics) : std::make_unique<NullPhysics>()) {}
+
+Runtime::Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store, RuntimeOptions options,
+                 Backends backends)
     : registry_(registry),
       options_(std::move(options)),
-      store_(store ? std::move(store) : std::make_unique<MemoryStore>()),
-      app_(std::make_unique<HeadlessApp>()),
-      physics_(std::make_unique<NullPhysics>()),
-      scene_(*this, registry),
+      services_(std::move(store), *this, backends),
+      scene_(services_, registry),
       loader_(registry, options_.sceneFolder / "prefabs") {
-  time_.now = options_.startClock;
+  // The renderer draws this runtime's scene, so it is made once the scene is there.
+  if (backends.renderer) services_.renderer_ = backends.renderer(scene_, services_.rendering_);
+  if (!services_.renderer_)
+    services_.renderer_ = std::make_unique<HeadlessRenderer>(scene_, services_.rendering_);
+  time().now = options_.startClock;
 }
 
-Runtime::~Runtime() { store_->commit(); }
+Runtime::~Runtime() { store().commit(); }
 
 void Runtime::setPhysics(std::unique_ptr<PhysicsBackend> physics) {
-  physics_ = physics ? std::move(physics) : std::make_unique<NullPhysics>();
+  services_.physics_ = physics ? std::move(physics) : std::make_unique<NullPhysics>();
 }
 
 std::filesystem::path Runtime::scenePath(std::string_view name) const {
@@ -74,16 +88,16 @@ std::filesystem::path Runtime::scenePath(std::string_view name) const {
 
 bool Runtime::readScene(std::string_view name, Json& doc) {
   if (!validSceneName(name)) {
-    log_.error("scene name \"" + std::string(name) + "\" is not a plain scene name; not loaded");
+    log().error("scene name \"" + std::string(name) + "\" is not a plain scene name; not loaded");
     return false;
   }
   std::string error;
   if (!SceneLoader::readFile(scenePath(name), doc, error)) {
-    log_.error(error);
+    log().error(error);
     return false;
   }
-  SceneLoadResult checked = loader_.check(doc, scenePath(name).string(), *this);
-  for (const auto& e : checked.errors) log_.error(e);
+  SceneLoadResult checked = loader_.check(doc, scenePath(name).string(), services_);
+  for (const auto& e : checked.errors) log().error(e);
   return checked.ok;
 }
 
@@ -94,27 +108,27 @@ bool Runtime::loadSceneNow(std::string_view name) {
 }
 
 bool Runtime::loadSceneDocument(const Json& doc, std::string name) {
-  SceneLoadResult checked = loader_.check(doc, name, *this);
-  for (const auto& e : checked.errors) log_.error(e);
+  SceneLoadResult checked = loader_.check(doc, name, services_);
+  for (const auto& e : checked.errors) log().error(e);
   return checked.ok && switchTo(doc, std::move(name));
 }
 
 bool Runtime::switchTo(const Json& doc, std::string name) {
   scene_.clearForLoad();
-  physics_->sceneCleared();
+  services_.physics_->sceneCleared();
   activeScene_ = std::move(name);
   SceneLoadResult built = loader_.build(doc, scenePath(activeScene_).string(), scene_);
-  for (const auto& w : built.warnings) log_.warning(w);
-  for (const auto& e : built.errors) log_.error(e);
-  log_.info("scene \"" + activeScene_ + "\" loaded");
-  store_->commit();
+  for (const auto& w : built.warnings) log().warning(w);
+  for (const auto& e : built.errors) log().error(e);
+  log().info("scene \"" + activeScene_ + "\" loaded");
+  store().commit();
   return built.ok;
 }
 
 void Runtime::loadScene(std::string_view name) {
   Json doc;
   if (!readScene(name, doc)) return;
-  pendingLoad_ = PendingLoad{std::string(name), std::move(doc), nullptr, time_.frameCount};
+  pendingLoad_ = PendingLoad{std::string(name), std::move(doc), nullptr, time().frameCount};
 }
 
 std::shared_ptr<SceneLoadOperation> Runtime::loadSceneAsync(std::string_view name) {
@@ -122,50 +136,59 @@ std::shared_ptr<SceneLoadOperation> Runtime::loadSceneAsync(std::string_view nam
   Json doc;
   if (!readScene(name, doc)) return op;
   op->progress = 0.9f;
-  pendingLoad_ = PendingLoad{std::string(name), std::move(doc), op, time_.frameCount + 1};
+  pendingLoad_ = PendingLoad{std::string(name), std::move(doc), op, time().frameCount + 1};
   return op;
 }
 
 float Runtime::physicsStepFraction() const {
-  if (time_.fixedDeltaTime <= 0) return 0;
-  return Clamp01(static_cast<float>(physicsAccumulator_ / time_.fixedDeltaTime));
+  if (services_.time_.fixedDeltaTime <= 0) return 0;
+  return Clamp01(static_cast<float>(physicsAccumulator_ / services_.time_.fixedDeltaTime));
 }
 
 void Runtime::step() {
-  input_.beginFrame();
+  inputState().beginFrame();
   if (inputFeed_) inputFeed_(*this);
+  FrameInput input = stream_.take();
+  float seconds =
+      input.seconds > 0 ? std::min(input.seconds, options_.maxFrameSeconds) : options_.frameSeconds;
+  input.seconds = seconds;
 
-  time_.frameCount += 1;
-  time_.timeScale = std::max(0.0f, time_.timeScale);
-  time_.unscaledDeltaTime = options_.frameSeconds;
-  time_.deltaTime = options_.frameSeconds * time_.timeScale;
-  time_.time += time_.deltaTime;
-  time_.unscaledTime += time_.unscaledDeltaTime;
+  Time& t = time();
+  t.frameCount += 1;
+  if (recorder_) recorder_(t.frameCount, input);
+  t.timeScale = std::max(0.0f, t.timeScale);
+  t.unscaledDeltaTime = seconds;
+  t.deltaTime = seconds * t.timeScale;
+  t.time += t.deltaTime;
+  t.unscaledTime += t.unscaledDeltaTime;
   const LocalDateTime& c = options_.startClock;
   long long start = daysFromCivil(c.year, c.month, c.day) * 86400 + c.hour * 3600 + c.minute * 60 + c.second;
-  time_.now = civilFromSeconds(start + static_cast<long long>(time_.unscaledTime));
-  log_.setFrame(time_.frameCount);
+  t.now = civilFromSeconds(start + static_cast<long long>(t.unscaledTime));
+  log().setFrame(t.frameCount);
 
-  physicsAccumulator_ += time_.deltaTime;
+  physicsAccumulator_ += time().deltaTime;
   physicsStepsLastFrame_ = 0;
   while (physicsStepsLastFrame_ < options_.maxPhysicsStepsPerFrame &&
-         physicsAccumulator_ >= time_.fixedDeltaTime - 1e-7) {
-    physics_->step(scene_, time_.fixedDeltaTime);
-    physicsAccumulator_ -= time_.fixedDeltaTime;
+         physicsAccumulator_ >= time().fixedDeltaTime - 1e-7) {
+    services_.physics_->step(scene_, time().fixedDeltaTime);
+    physicsAccumulator_ -= time().fixedDeltaTime;
     ++physicsStepsLastFrame_;
   }
-  physicsAccumulator_ = std::min<double>(physicsAccumulator_, time_.fixedDeltaTime);
+  physicsAccumulator_ = std::min<double>(physicsAccumulator_, time().fixedDeltaTime);
 
   scene_.dispatchBegin();
+  // After onBegin, so that what a frame's input does meets components that have read their state.
+  stream_.deliver(input, inputState(), scene_, log());
+  inputState().updateKeyboardAxes(seconds);
   scene_.dispatchFrame();
   scene_.resumeRoutines();
   scene_.dispatchLateFrame();
-  renderer_.renderFrame();
+  services_.renderer_->renderFrame();
   scene_.dispatchOverlay(overlay_ ? *overlay_ : nullOverlay);
   scene_.resumeEndOfFrame();
   scene_.flushDestroyed();
 
-  if (pendingLoad_ && pendingLoad_->readyFrame <= time_.frameCount) {
+  if (pendingLoad_ && pendingLoad_->readyFrame <= time().frameCount) {
     PendingLoad load = std::move(*pendingLoad_);
     pendingLoad_.reset();
     switchTo(load.doc, load.name);
@@ -174,7 +197,7 @@ void Runtime::step() {
       load.operation->isDone = true;
     }
   }
-  store_->commit();
+  store().commit();
 }
 
 }  // namespace bus::engine

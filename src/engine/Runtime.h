@@ -1,6 +1,7 @@
 #pragma once
-// The runtime: owns the scene and the services, loads scene files by name and runs frames in a
-// fixed order. Headless runs use a fixed frame time and are deterministic.
+// The runtime: manages the scene (loads scene files by name, runs frames in a fixed order) and
+// holds the service set its components reach. The backend-specific services come from the program
+// that builds it. Headless runs use a fixed frame time and are deterministic.
 
 #include <filesystem>
 #include <functional>
@@ -8,10 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/Backends.h"
 #include "engine/PhysicsBackend.h"
 #include "engine/SceneLoader.h"
-#include "engine/headless/HeadlessApp.h"
-#include "engine/headless/HeadlessRenderer.h"
+#include "engine/input/InputStream.h"
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -27,31 +28,63 @@ namespace bus::engine {
 struct RuntimeOptions {
   /// Where scenes/NAME.json are found.
   std::filesystem::path sceneFolder = "scenes";
-  /// Seconds per frame, before the time scale.
+  /// Seconds per frame, before the time scale, unless the input stream brings the frame's own.
   float frameSeconds = 1.0f / 60.0f;
+  /// A frame's own time is bounded by this, so that a stall does not launch the bus.
+  float maxFrameSeconds = 0.1f;
   /// The local clock at the first frame; it then advances with unscaled time, so runs repeat exactly.
   LocalDateTime startClock{2026, 6, 1, 8, 0, 0};
   /// At most this many physics steps in one frame, so that a slow frame cannot snowball.
   int maxPhysicsStepsPerFrame = 8;
 };
 
-class Runtime final : public Services, public SceneManager {
+/// The services one runtime's components reach: its own store, time, input, log and render
+/// settings, and the backend's App, Renderer and Physics.
+class RuntimeServices final : public Services {
  public:
-  Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store, RuntimeOptions options = {});
-  ~Runtime() override;
-  Runtime(const Runtime&) = delete;
-  Runtime& operator=(const Runtime&) = delete;
+  RuntimeServices(std::unique_ptr<KeyValueStore> store, SceneManager& scenes, Backends& backends);
 
-  // Services
   KeyValueStore& store() override { return *store_; }
-  SceneManager& scenes() override { return *this; }
+  SceneManager& scenes() override { return scenes_; }
   Time& time() override { return time_; }
   const Input& input() override { return input_; }
   Physics& physics() override { return *physics_; }
   App& app() override { return *app_; }
   Log& log() override { return log_; }
   RenderSettings& rendering() override { return rendering_; }
-  Renderer& renderer() override { return renderer_; }
+  Renderer& renderer() override { return *renderer_; }
+
+ private:
+  friend class Runtime;
+  std::unique_ptr<KeyValueStore> store_;
+  SceneManager& scenes_;
+  Time time_;
+  Input input_;
+  Log log_;
+  RenderSettings rendering_;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<PhysicsBackend> physics_;
+  std::unique_ptr<FrameRenderer> renderer_;
+};
+
+class Runtime final : public SceneManager {
+ public:
+  Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store, RuntimeOptions options = {},
+          Backends backends = {});
+  ~Runtime() override;
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  /// What the scene's components reach.
+  Services& services() { return services_; }
+  KeyValueStore& store() { return *services_.store_; }
+  Time& time() { return services_.time_; }
+  const Input& input() { return services_.input_; }
+  Physics& physics() { return *services_.physics_; }
+  App& app() { return *services_.app_; }
+  Log& log() { return services_.log_; }
+  RenderSettings& rendering() { return services_.rendering_; }
+  Renderer& renderer() { return *services_.renderer_; }
 
   // SceneManager
   void loadScene(std::string_view name) override;
@@ -73,14 +106,23 @@ class Runtime final : public Services, public SceneManager {
 
   Scene& scene() { return scene_; }
   const Registry& registry() const { return registry_; }
-  /// The input port, for whatever feeds it (window, script, tests) between frames.
-  Input& inputState() { return input_; }
-  /// Called at the start of every frame, after last frame's presses are cleared, to set this frame's input.
+  const RuntimeOptions& options() const { return options_; }
+  /// The input port; tests may set it directly between frames.
+  Input& inputState() { return services_.input_; }
+  /// Where every source of input writes the coming frame's events and time; the frame delivers
+  /// them after its onBegin calls.
+  InputStream& inputStream() { return stream_; }
+  /// Called at the start of every frame, before its input is taken: a source (a script, a
+  /// replay) writes the frame's input to the stream here.
   void setInputFeed(std::function<void(Runtime&)> feed) { inputFeed_ = std::move(feed); }
+  /// Called with each frame's number and its input as the frame takes it, seconds resolved: what a
+  /// recording saves.
+  void setInputRecorder(std::function<void(int, const FrameInput&)> recorder) {
+    recorder_ = std::move(recorder);
+  }
   /// Called after the overlay pass; the window draws here.
   void setOverlay(Overlay* overlay) { overlay_ = overlay; }
   void setPhysics(std::unique_ptr<PhysicsBackend> physics);
-  HeadlessApp& headlessApp() { return *app_; }
   void setFrameSeconds(float seconds) { options_.frameSeconds = seconds; }
   /// Physics steps the last frame ran: none on some frames when frames are shorter than a step.
   int physicsStepsLastFrame() const { return physicsStepsLastFrame_; }
@@ -95,17 +137,12 @@ class Runtime final : public Services, public SceneManager {
 
   const Registry& registry_;
   RuntimeOptions options_;
-  std::unique_ptr<KeyValueStore> store_;
-  Time time_;
-  Input input_;
-  Log log_;
-  RenderSettings rendering_;
-  std::unique_ptr<HeadlessApp> app_;
-  std::unique_ptr<PhysicsBackend> physics_;
+  RuntimeServices services_;
   Overlay* overlay_ = nullptr;
   std::function<void(Runtime&)> inputFeed_;
+  std::function<void(int, const FrameInput&)> recorder_;
+  InputStream stream_;
   Scene scene_;
-  HeadlessRenderer renderer_{scene_, rendering_};
   SceneLoader loader_;
   std::string activeScene_;
   double physicsAccumulator_ = 0;

@@ -1,5 +1,8 @@
 #include "platform/Input.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace bus {
 
 std::string_view keyName(Key k) { return kKeyNames[static_cast<std::size_t>(k)]; }
@@ -15,7 +18,22 @@ bool parseKey(std::string_view name, Key& out) {
 
 float Input::getAxis(std::string_view name) const {
   auto it = axes_.find(name);
-  return it == axes_.end() ? 0.0f : it->second;
+  float set = it == axes_.end() ? 0.0f : it->second;
+  float keys = name == "Vertical" ? keyboardVertical_ : name == "Horizontal" ? keyboardHorizontal_ : 0.0f;
+  return std::fabs(keys) > std::fabs(set) ? keys : set;
+}
+
+void Input::updateKeyboardAxes(float seconds) {
+  auto towards = [seconds](float value, float target) {
+    if (target != 0 && value * target < 0) value = 0;
+    return MoveTowards(value, target, 3.0f * std::max(0.0f, seconds));
+  };
+  auto pair = [this](Key plus1, Key plus2, Key minus1, Key minus2) {
+    bool plus = getKey(plus1) || getKey(plus2), minus = getKey(minus1) || getKey(minus2);
+    return plus == minus ? 0.0f : plus ? 1.0f : -1.0f;
+  };
+  keyboardVertical_ = towards(keyboardVertical_, pair(Key::UpArrow, Key::W, Key::DownArrow, Key::S));
+  keyboardHorizontal_ = towards(keyboardHorizontal_, pair(Key::RightArrow, Key::D, Key::LeftArrow, Key::A));
 }
 
 void Input::beginFrame() {

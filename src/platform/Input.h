@@ -54,6 +54,8 @@ class Input {
   bool getKeyDown(Key k) const { return pressed_.contains(k); }
   bool getKeyUp(Key k) const { return released_.contains(k); }
   /// A named axis ("Vertical", "Horizontal", "Mouse X", "Mouse Y", "Mouse ScrollWheel"); 0 if unknown.
+  /// "Vertical" (up/down arrows, W/S) and "Horizontal" (right/left arrows, D/A) also follow the
+  /// keys, smoothed; of the keys' value and a value set for the axis, the larger one counts.
   float getAxis(std::string_view name) const;
   bool getMouseButton(int button) const { return button >= 0 && button < 3 && mouseHeld_[button]; }
   bool getMouseButtonDown(int button) const { return button >= 0 && button < 3 && mouseDown_[button]; }
@@ -75,6 +77,9 @@ class Input {
   void setMousePosition(Vec2 p) { mouse_ = p; }
   void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void setAcceleration(Vec3 a) { acceleration_ = a; }
+  /// Moves the keyboard axes towards their held keys over `seconds` of unscaled time: 3 units a
+  /// second, snapping through 0 when the direction turns.
+  void updateKeyboardAxes(float seconds);
 
  private:
   std::set<Key> held_, pressed_, released_;
@@ -83,6 +88,7 @@ class Input {
   Vec2 mouse_;
   std::vector<Touch> touches_;
   Vec3 acceleration_{0, 0, -1};
+  float keyboardVertical_ = 0, keyboardHorizontal_ = 0;
 };
 
 }  // namespace bus

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -83,6 +86,9 @@ class Renderer {
   virtual void render(Camera& camera) = 0;
 };
 
+/// The services of one runtime. Store, scenes, time, input, log and render settings are the
+/// runtime's own; App, Renderer and Physics are supplied by the backend that builds the runtime
+/// (headless, window, or a test's fakes), and so will Audio and Ads be.
 class Services {
  public:
   virtual ~Services() = default;
@@ -95,6 +101,19 @@ class Services {
   virtual Log& log() = 0;
   virtual RenderSettings& rendering() = 0;
   virtual Renderer& renderer() = 0;
+
+  /// What the game would make class-wide (a mirror's re-entrancy flag, an ad manager's single
+  /// instance) is held here instead: one default-constructed T per runtime, made on first use, so
+  /// that runtimes side by side share nothing. Lives as long as the runtime.
+  template <class T>
+  T& shared() {
+    std::shared_ptr<void>& slot = shared_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
+ private:
+  std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
 };
 
 }  // namespace bus

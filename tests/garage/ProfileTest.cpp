@@ -79,7 +79,7 @@ Json profileDoc() {
 struct Profile {
   Storage storage;
   test::TestScene t;
-  Profile() { t.runtime().headlessApp().setStorageRoot(storage.root); }
+  Profile() { t.app()->setStorageRoot(storage.root); }
   void start() {
     t.load(profileDoc());
     t.step();

@@ -37,9 +37,9 @@ TEST(MainUtility, FirstRunWritesExactlyTheFirstRunValues) {
   EXPECT_EQ(s.getInt("CarColor1"), 3);
   for (const char* flag : {"FirstRun", "AmbientSound", "Sea", "Car0"}) EXPECT_EQ(s.getInt(flag), 3) << flag;
   EXPECT_FALSE(s.hasKey("10Ring0")) << "only vehicles 0 to 9 get the free items";
-  EXPECT_EQ(t.runtime().headlessApp().screenWidth(), 1280);
-  EXPECT_EQ(t.runtime().headlessApp().screenHeight(), 720);
-  EXPECT_TRUE(t.runtime().headlessApp().fullScreen());
+  EXPECT_EQ(t.app()->screenWidth(), 1280);
+  EXPECT_EQ(t.app()->screenHeight(), 720);
+  EXPECT_TRUE(t.app()->fullScreen());
 }
 
 TEST(MainUtility, LaterCreationsChangeNoKeyButSetTheResolution) {
@@ -57,7 +57,7 @@ TEST(MainUtility, LaterCreationsChangeNoKeyButSetTheResolution) {
   o.setActive(true);
   EXPECT_EQ(t.store().getInt("rp"), 5);
   EXPECT_EQ(t.store().entries().size(), before.size());
-  EXPECT_EQ(t.runtime().headlessApp().screenHeight(), 506);
+  EXPECT_EQ(t.app()->screenHeight(), 506);
 }
 
 TEST(MainUtility, DebugKeysAddMoneyClearTheStoreAndToggleTheExitMenu) {
@@ -99,14 +99,14 @@ TEST(MainUtility, ButtonOperationsActOnTheirTargetAndIgnoreAMissingOne) {
   m.SetFalse(nullptr);
   m.ToggleObject(nullptr);
   m.OpenURL("https://example.com/privacy");
-  EXPECT_EQ(t.runtime().headlessApp().openedUrls(), std::vector<std::string>{"https://example.com/privacy"});
+  EXPECT_EQ(t.app()->openedUrls(), std::vector<std::string>{"https://example.com/privacy"});
   m.LoadLevel("Start");
   EXPECT_TRUE(loading.activeSelf());
   t.step(2);
   EXPECT_EQ(t.runtime().activeSceneName(), "Start");
   test::TestScene u;
   u.object("Main").addComponent<MainUtility>().Exit();
-  EXPECT_TRUE(u.runtime().headlessApp().quitRequested());
+  EXPECT_TRUE(u.app()->quitRequested());
 }
 
 TEST(StoredKeys, ComposeWithoutSeparators) {

@@ -15,14 +15,16 @@ const Registry& gameRegistry() {
   return registry;
 }
 
-TestScene::TestScene(const Registry* registry, engine::RuntimeOptions options) {
+TestScene::TestScene(const Registry* registry, engine::RuntimeOptions options, engine::Backends backends) {
   auto store = std::make_unique<engine::MemoryStore>();
   store_ = store.get();
   // The shipped scenes, unless the test brings a folder of its own.
   if (options.sceneFolder == engine::RuntimeOptions{}.sceneFolder)
     options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
-  runtime_ =
-      std::make_unique<engine::Runtime>(registry ? *registry : gameRegistry(), std::move(store), options);
+  if (!backends.app) backends.app = std::make_unique<engine::HeadlessApp>();
+  app_ = dynamic_cast<engine::HeadlessApp*>(backends.app.get());
+  runtime_ = std::make_unique<engine::Runtime>(registry ? *registry : gameRegistry(), std::move(store),
+                                               options, std::move(backends));
 }
 
 void TestScene::load(const Json& doc, std::string name) {
@@ -33,11 +35,10 @@ void TestScene::load(const Json& doc, std::string name) {
 }
 
 void TestScene::tap(Key k) {
-  runtime_->setInputFeed([k, frame = time().frameCount + 1](engine::Runtime& rt) {
-    rt.inputState().setKey(k, rt.time().frameCount + 1 == frame);
-  });
-  step(2);
-  runtime_->setInputFeed(nullptr);
+  events().push(engine::InputEvent::keyEvent(k, true));
+  step();
+  events().push(engine::InputEvent::keyEvent(k, false));
+  step();
 }
 
 }  // namespace bus::test

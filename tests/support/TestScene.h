@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Runtime.h"
+#include "engine/headless/HeadlessApp.h"
 #include "engine/store/MemoryStore.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
@@ -17,13 +18,20 @@ const Registry& gameRegistry();
 
 class TestScene {
  public:
-  /// `registry` defaults to the game's; tests with classes of their own pass theirs.
-  explicit TestScene(const Registry* registry = nullptr, engine::RuntimeOptions options = {});
+  /// `registry` defaults to the game's; tests with classes of their own pass theirs. `backends`
+  /// default to headless ones; tests may pass fakes, or a window's.
+  explicit TestScene(const Registry* registry = nullptr, engine::RuntimeOptions options = {},
+                     engine::Backends backends = {});
 
   engine::Runtime& runtime() { return *runtime_; }
   Scene& scene() { return runtime_->scene(); }
   engine::MemoryStore& store() { return *store_; }
+  /// The input port, set directly between frames.
   Input& input() { return runtime_->inputState(); }
+  /// The input stream: events pushed here reach the scene in the next frame, after its onBegin.
+  engine::InputStream& events() { return runtime_->inputStream(); }
+  /// The App service, when it is a headless one (or a window's, which is one too); else null.
+  engine::HeadlessApp* app() { return app_; }
   Log& log() { return runtime_->log(); }
   Time& time() { return runtime_->time(); }
 
@@ -38,6 +46,7 @@ class TestScene {
 
  private:
   engine::MemoryStore* store_;
+  engine::HeadlessApp* app_ = nullptr;
   std::unique_ptr<engine::Runtime> runtime_;
 };
 

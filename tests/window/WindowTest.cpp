@@ -1,7 +1,9 @@
 // The window backend under a virtual display: the scene and the widgets reach the screen.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/InputField.h"
 #include "platform/widgets/RawImage.h"
 #include "support/TestScene.h"
 
@@ -26,8 +29,32 @@ struct Pixel {
   int r, g, b;
 };
 
+/// A test scene shown in a window of 640 × 480, on the window's own services, with frames of a
+/// fixed 1/60 s so that what each frame shows is known.
+struct Windowed {
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<test::TestScene> scene;
+  Windowed() {
+    std::string error;
+    window = engine::Window::open(640, 480, error);
+    EXPECT_NE(window, nullptr) << error;
+    if (!window) {
+      scene = std::make_unique<test::TestScene>();
+      return;
+    }
+    scene = std::make_unique<test::TestScene>(nullptr, engine::RuntimeOptions{}, window->backends());
+    window->attach(scene->runtime());
+    window->setRealTime(false);
+  }
+  ~Windowed() { window.reset(); }  // the window goes before the runtime it shows
+  Windowed(const Windowed&) = delete;
+  Windowed& operator=(const Windowed&) = delete;
+};
+
 TEST(Window, DrawsTheSceneThroughItsCameraAndTheWidgetsOverIt) {
-  test::TestScene t;
+  Windowed win;
+  ASSERT_NE(win.window, nullptr);
+  test::TestScene& t = *win.scene;
   t.load(Json::parse(R"({
     "assets": {"materials": {"Red": {"colors": {"_Color": [1, 0, 0]}}}},
     "objects": [
@@ -36,9 +63,7 @@ TEST(Window, DrawsTheSceneThroughItsCameraAndTheWidgetsOverIt) {
       {"name": "Sun", "rotation": [0, 0, 0], "components": [{"Light": {"type": "Directional", "intensity": 1}}]},
       {"name": "Panel", "position": [100, 100, 0], "components": [{"RectTransform": {"sizeDelta": [100, 100]}}, {"Image": {"color": [0, 1, 0]}}]}
     ]})"));
-  std::string error;
-  auto window = engine::Window::open(t.runtime(), 640, 480, error);
-  ASSERT_NE(window, nullptr) << error;
+  engine::Window* window = win.window.get();
   std::filesystem::path shot = std::filesystem::temp_directory_path() / "busgame-window-test.png";
   window->frame();
   window->captureNextFrame(shot);
@@ -61,7 +86,7 @@ TEST(Window, DrawsTheSceneThroughItsCameraAndTheWidgetsOverIt) {
   EXPECT_LT(panel.r, 60);
 }
 
-/// Runs two frames of `t` in a window and returns the second as pixels, rows from the top.
+/// Runs two frames of `w` in its window and returns the second as pixels, rows from the top.
 struct Shot {
   int w = 0, h = 0;
   std::vector<unsigned char> rgb;
@@ -71,11 +96,9 @@ struct Shot {
   }
 };
 
-Shot shoot(test::TestScene& t) {
+Shot shoot(Windowed& w) {
   Shot shot;
-  std::string error;
-  auto window = engine::Window::open(t.runtime(), 640, 480, error);
-  EXPECT_NE(window, nullptr) << error;
+  engine::Window* window = w.window.get();
   if (!window) return shot;
   std::filesystem::path file = std::filesystem::temp_directory_path() / "busgame-window-pictures.png";
   window->frame();
@@ -89,14 +112,12 @@ Shot shoot(test::TestScene& t) {
   return shot;
 }
 
-/// Runs frames 1 to `frames` of `t` in a window, calling `before` ahead of each, and returns the
+/// Runs frames 1 to `frames` of `w` in its window, calling `before` ahead of each, and returns the
 /// frames numbered in `kept`.
-std::vector<Shot> film(test::TestScene& t, int frames, std::set<int> kept,
+std::vector<Shot> film(Windowed& w, int frames, std::set<int> kept,
                        const std::function<void(int)>& before = {}) {
   std::vector<Shot> shots;
-  std::string error;
-  auto window = engine::Window::open(t.runtime(), 640, 480, error);
-  EXPECT_NE(window, nullptr) << error;
+  engine::Window* window = w.window.get();
   if (!window) return shots;
   // Named after the test, as the tests run side by side.
   std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -155,10 +176,11 @@ constexpr const char* kDriftingBodies = R"({
     ]})";
 
 TEST(Window, DrawsInterpolatingBodiesBetweenTheirStepsAndOthersWhereTheyStand) {
-  test::TestScene t;
+  Windowed w;
+  test::TestScene& t = *w.scene;
   t.runtime().setPhysics(std::make_unique<DriftPhysics>());
   t.load(Json::parse(kDriftingBodies));
-  std::vector<Shot> shots = film(t, 7, {5, 6, 7});
+  std::vector<Shot> shots = film(w, 7, {5, 6, 7});
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(t.runtime().physicsStepsLastFrame(), 0) << "frame 7 runs no step";
   const int smoothRow = 240 + 3 * 48, plainRow = 240 - 3 * 48;
@@ -179,7 +201,8 @@ TEST(Window, DrawsInterpolatingBodiesBetweenTheirStepsAndOthersWhereTheyStand) {
 }
 
 TEST(Window, ACameraPinnedToAnInterpolatingBodyRidesWithIt) {
-  test::TestScene t;
+  Windowed w;
+  test::TestScene& t = *w.scene;
   t.runtime().setPhysics(std::make_unique<DriftPhysics>());
   Json doc = Json::parse(kDriftingBodies);
   // The camera follows an anchor on the body each frame, as the chase cameras do; a green post
@@ -187,13 +210,14 @@ TEST(Window, ACameraPinnedToAnInterpolatingBodyRidesWithIt) {
   Json anchor = Json::parse(R"({"name": "campos1", "position": [3, -3, -10]})");
   Json post = Json::parse(R"({"name": "Post", "position": [0, 0, 0], "scale": [0.5, 10, 0.5],
       "components": [{"MeshRenderer": {"mesh": "Cube", "materials": ["Green"]}}]})");
-  Json rig = Json::parse(R"({"name": "Rig", "components": [{"cameraposition": {"camera1": {"ref": "Camera"}}}]})");
+  Json rig =
+      Json::parse(R"({"name": "Rig", "components": [{"cameraposition": {"camera1": {"ref": "Camera"}}}]})");
   doc["assets"]["materials"]["Green"] = Json::parse(R"({"colors": {"_Color": [0, 1, 0]}})");
   doc["objects"][2]["children"].push_back(anchor);
   doc["objects"].push_back(post);
   doc["objects"].push_back(rig);
   t.load(doc);
-  std::vector<Shot> shots = film(t, 7, {5, 6, 7});
+  std::vector<Shot> shots = film(w, 7, {5, 6, 7});
   ASSERT_EQ(shots.size(), 3u);
   const int row = 240 + 3 * 48;
   int body[3], world[3];
@@ -210,7 +234,8 @@ TEST(Window, ACameraPinnedToAnInterpolatingBodyRidesWithIt) {
 }
 
 TEST(Window, LampsLightSurfacesNearThemAndMaterialsGlow) {
-  test::TestScene t;
+  Windowed w;
+  test::TestScene& t = *w.scene;
   // A grey wall, lamps half a metre in front of it and two lamp covers: everything off first.
   t.load(Json::parse(R"({
     "assets": {"materials": {
@@ -229,11 +254,13 @@ TEST(Window, LampsLightSurfacesNearThemAndMaterialsGlow) {
     ]})"));
   auto switchOn = [&](int frame) {
     if (frame != 2) return;
-    for (const char* name : {"Brake", "Away", "Head"}) t.scene().find(name)->getComponent<Light>()->intensity = 1;
+    for (const char* name : {"Brake", "Away", "Head"})
+      t.scene().find(name)->getComponent<Light>()->intensity = 1;
     t.scene().find("Glow")->getComponent<MeshRenderer>()->sharedMaterial()->setFloat("_Intensity", 0.1f);
-    t.scene().find("Emit")->getComponent<MeshRenderer>()->sharedMaterial()->setColor("_EmissionColor", {0, 0.6f, 0, 1});
+    t.scene().find("Emit")->getComponent<MeshRenderer>()->sharedMaterial()->setColor("_EmissionColor",
+                                                                                     {0, 0.6f, 0, 1});
   };
-  std::vector<Shot> shots = film(t, 2, {1, 2}, switchOn);
+  std::vector<Shot> shots = film(w, 2, {1, 2}, switchOn);
   ASSERT_EQ(shots.size(), 2u);
   const Shot &off = shots[0], &on = shots[1];
   auto column = [](float metres) { return 320 + static_cast<int>(metres * 48); };
@@ -252,15 +279,20 @@ TEST(Window, LampsLightSurfacesNearThemAndMaterialsGlow) {
   };
   for (const Case& c : cases) {
     Pixel a = off.at(c.x, c.y), b = on.at(c.x, c.y);
-    if (c.red) EXPECT_GE(b.r - a.r, c.red) << c.what;
-    else EXPECT_NEAR(b.r, a.r, 3) << c.what;
-    if (c.green) EXPECT_GE(b.g - a.g, c.green) << c.what;
-    else EXPECT_NEAR(b.g, a.g, 3) << c.what;
+    if (c.red)
+      EXPECT_GE(b.r - a.r, c.red) << c.what;
+    else
+      EXPECT_NEAR(b.r, a.r, 3) << c.what;
+    if (c.green)
+      EXPECT_GE(b.g - a.g, c.green) << c.what;
+    else
+      EXPECT_NEAR(b.g, a.g, 3) << c.what;
   }
 }
 
 TEST(Window, DrawsPicturesThatHavePixelsAndPlainColoursForThoseWithout) {
-  test::TestScene t;
+  Windowed w;
+  test::TestScene& t = *w.scene;
   t.load(Json::parse(R"({
     "objects": [
       {"name": "Camera", "components": [{"Camera": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}}]},
@@ -279,7 +311,7 @@ TEST(Window, DrawsPicturesThatHavePixelsAndPlainColoursForThoseWithout) {
   t.scene().find("Raw")->getComponent<RawImage>()->texture = picture;
   t.scene().find("Blank")->getComponent<Image>()->sprite = Sprite::covering(Texture::make("NoPixels", 4, 4));
 
-  Shot shot = shoot(t);
+  Shot shot = shoot(w);
   ASSERT_FALSE(shot.rgb.empty());
   struct Case {
     const char* what;
@@ -300,6 +332,76 @@ TEST(Window, DrawsPicturesThatHavePixelsAndPlainColoursForThoseWithout) {
     EXPECT_NEAR(p.g, c.want.g, 40) << c.what;
     EXPECT_NEAR(p.b, c.want.b, 40) << c.what;
   }
+}
+
+void pushKey(SDL_EventType type, SDL_Scancode code, Uint16 mods) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = code;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  e.key.keysym.mod = mods;
+  SDL_PushEvent(&e);
+}
+
+void pushMouse(SDL_EventType type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+TEST(Window, TypingMixedCaseTextWithShiftIntoAFieldKeepsEveryLetter) {
+  Windowed win;
+  ASSERT_NE(win.window, nullptr);
+  test::TestScene& t = *win.scene;
+  // The field sits in the middle of the window, where the display's pointer starts.
+  t.load(Json::parse(R"({"objects": [
+    {"name": "Name", "position": [320, 240, 0], "components": [{"RectTransform": {"sizeDelta": [300, 40]}}, {"InputField": {}}]}]})"));
+  engine::Window& window = *win.window;
+  ASSERT_TRUE(window.frame());
+  pushMouse(SDL_MOUSEMOTION, 320, 240);
+  pushMouse(SDL_MOUSEBUTTONDOWN, 320, 240);
+  ASSERT_TRUE(window.frame());
+  pushMouse(SDL_MOUSEBUTTONUP, 320, 240);
+  ASSERT_TRUE(window.frame());
+  const std::string text = "Ana Bus B";
+  for (char c : text) {
+    bool upper = c >= 'A' && c <= 'Z';
+    SDL_Scancode code =
+        c == ' ' ? SDL_SCANCODE_SPACE : static_cast<SDL_Scancode>(SDL_SCANCODE_A + (std::tolower(c) - 'a'));
+    Uint16 mods = upper ? KMOD_LSHIFT : KMOD_NONE;
+    // Shift held as the keyboard holds it, across the letter's own events.
+    SDL_SetModState(static_cast<SDL_Keymod>(mods));
+    if (upper) pushKey(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, mods);
+    pushKey(SDL_KEYDOWN, code, mods);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.text[0] = c;
+    SDL_PushEvent(&typed);
+    ASSERT_TRUE(window.frame());
+    pushKey(SDL_KEYUP, code, mods);
+    if (upper) pushKey(SDL_KEYUP, SDL_SCANCODE_LSHIFT, KMOD_NONE);
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_TRUE(window.frame());
+  }
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_NONE);
+  ASSERT_TRUE(window.frame());
+  pushKey(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_NONE);
+  ASSERT_TRUE(window.frame());
+  ASSERT_TRUE(window.frame());
+  EXPECT_EQ(t.scene().find("Name")->getComponent<InputField>()->text, text);
+  EXPECT_TRUE(t.log().contains("type Name \"Ana Bus B\"")) << "the text went through the input stream";
+  EXPECT_FALSE(t.runtime().input().getKey(Key::B)) << "keys typed into a field do not drive";
 }
 
 TEST(WidgetPainter, ThePointerGoesToTheTopmostWidgetOrTheControlItBelongsTo) {

@@ -93,7 +93,7 @@ TEST_F(Cycle, CreationSetsDawnLightsAndTheFirstFramesStartTheDayAtEight) {
   EXPECT_EQ(cycle->_dayPhases, Phase::Day);
   EXPECT_FALSE(anim->GetBool("on"));
 
-  int width = t.runtime().headlessApp().screenWidth();
+  int width = t.app()->screenWidth();
   t.step();
   ASSERT_EQ(labels.drawn.size(), 2u);
   for (int i = 0; i < 2; ++i) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Backends.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -13,12 +14,12 @@
 
 namespace bus::engine {
 
-class HeadlessRenderer : public Renderer {
+class HeadlessRenderer : public FrameRenderer {
  public:
   HeadlessRenderer(Scene& scene, RenderSettings& settings) : scene_(scene), settings_(settings) {}
 
   /// The frame's render phase: every enabled camera by depth, then visibility changes.
-  void renderFrame();
+  void renderFrame() override;
   void render(Camera& camera) override;
 
   /// One trail or particle system that a camera drew.

@@ -261,7 +261,7 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
       dl->AddRectFilled(b.min, b.max, IM_COL32(40, 40, 40, 120), rounding);
     } else if (reachable) {
       ImGui::SetCursorScreenPos(b.min);
-      if (ImGui::InvisibleButton("button", b.size())) button->press();
+      if (ImGui::InvisibleButton("button", b.size())) send(o, InputEvent::Kind::Press);
       if (ImGui::IsItemActive())
         dl->AddRectFilled(b.min, b.max, IM_COL32(0, 0, 0, 60), rounding);
       else if (ImGui::IsItemHovered())
@@ -271,14 +271,14 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
   if (auto* trigger = o.getComponent<EventTrigger>(); trigger && trigger->isActiveAndEnabled() && reachable) {
     ImGui::SetCursorScreenPos(b.min);
     ImGui::InvisibleButton("pointer", b.size());
-    if (ImGui::IsItemActivated()) trigger->down();
-    if (ImGui::IsItemDeactivated()) trigger->up();
+    if (ImGui::IsItemActivated()) send(o, InputEvent::Kind::Down);
+    if (ImGui::IsItemDeactivated()) send(o, InputEvent::Kind::Up);
     if (ImGui::IsItemActive()) dl->AddRectFilled(b.min, b.max, IM_COL32(255, 255, 255, 60), rounding);
   }
   if (auto* toggle = o.getComponent<Toggle>(); toggle && toggle->isActiveAndEnabled()) {
     if (reachable) {
       ImGui::SetCursorScreenPos(b.min);
-      if (ImGui::InvisibleButton("toggle", b.size())) toggle->press();
+      if (ImGui::InvisibleButton("toggle", b.size())) send(o, InputEvent::Kind::Press);
     }
     float s = std::min(b.size().y, 24.0f);
     ImVec2 box0(b.min.x, b.min.y), box1(b.min.x + s, b.min.y + s);
@@ -293,7 +293,8 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
     ImGui::SetCursorScreenPos(b.min);
     ImGui::SetNextItemWidth(b.size().x);
     float v = slider->value;
-    if (ImGui::SliderFloat("##slider", &v, slider->minValue, slider->maxValue)) slider->drag(v);
+    if (ImGui::SliderFloat("##slider", &v, slider->minValue, slider->maxValue))
+      send(o, InputEvent::Kind::Slide, [&](InputEvent& e) { e.x = v; });
     ImGui::EndDisabled();
   }
   if (auto* dd = o.getComponent<Dropdown>(); dd && dd->isActiveAndEnabled()) {
@@ -307,7 +308,7 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
     if (ImGui::BeginCombo("##dropdown", current)) {
       for (int i = 0; i < static_cast<int>(dd->options.size()); ++i)
         if (ImGui::Selectable(dd->options[static_cast<std::size_t>(i)].c_str(), i == dd->value))
-          dd->choose(i);
+          send(o, InputEvent::Kind::Choose, [&](InputEvent& e) { e.number = i; });
       ImGui::EndCombo();
     }
     ImGui::EndDisabled();
@@ -321,7 +322,8 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
     ImGui::BeginDisabled(covered);
     ImGui::InputText("##field", &it->second);
     bool editing = ImGui::IsItemActive();
-    if (ImGui::IsItemDeactivatedAfterEdit()) field->type(it->second);
+    if (ImGui::IsItemDeactivatedAfterEdit())
+      send(o, InputEvent::Kind::Type, [&](InputEvent& e) { e.text = it->second; });
     // Outside an edit the field shows what the game holds, which may have changed meanwhile.
     if (!editing) it->second = field->text;
     ImGui::EndDisabled();
@@ -333,7 +335,16 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
   ImGui::PopID();
 }
 
-void WidgetPainter::draw(Scene& scene, float screenHeight) {
+void WidgetPainter::send(const GameObject& o, InputEvent::Kind kind,
+                         const std::function<void(InputEvent&)>& fill) {
+  if (!events_) return;
+  InputEvent e = InputEvent::objectEvent(kind, o.transform().path());
+  if (fill) fill(e);
+  events_->push(std::move(e));
+}
+
+void WidgetPainter::draw(Scene& scene, float screenHeight, InputStream* events) {
+  events_ = events;
   ImVec2 mouse = ImGui::GetIO().MousePos;
   pointer_ = ImGui::IsMousePosValid(&mouse) ? Vec2{mouse.x, screenHeight - mouse.y} : Vec2{-1e6f, -1e6f};
   std::vector<GameObject*> order = drawingOrder(scene);

@@ -1,12 +1,15 @@
 #pragma once
 // Draws the widgets of the scene's canvases with Dear ImGui and turns the player's clicks, drags
-// and typing into the widgets' events; also the immediate-mode overlay.
+// and typing into widget events on the input stream, by object path; also the immediate-mode
+// overlay.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/input/InputStream.h"
 #include "engine/window/TextureCache.h"
 #include "platform/Overlay.h"
 #include "platform/Scene.h"
@@ -25,7 +28,8 @@ class WidgetPainter : public Overlay {
   WidgetPainter();
 
   /// Draws every active widget; screen height in pixels turns bottom-up widget positions into rows.
-  void draw(Scene& scene, float screenHeight);
+  /// What the player does to them goes to `events` for the next frame; null, nothing is taken.
+  void draw(Scene& scene, float screenHeight, InputStream* events);
 
   void label(Rect r, std::string_view text) override;
   bool button(Rect r, std::string_view text) override;
@@ -45,11 +49,14 @@ class WidgetPainter : public Overlay {
   /// The object's own widgets; its children come in their turn of the drawing order.
   void drawObject(GameObject& o, float screenHeight);
   ImFont* fontFor(float size) const;
+  /// Sends the player's `kind` of event on `o`, its arguments set by `fill`.
+  void send(const GameObject& o, InputEvent::Kind kind, const std::function<void(InputEvent&)>& fill = {});
 
   TextureCache textures_;
   /// Baked at a few sizes, smallest first; empty when no font file is found (ImGui's own is used).
   std::vector<ImFont*> fonts_;
   const GameObject* receiver_ = nullptr;
+  InputStream* events_ = nullptr;
   /// Pixels from the bottom-left; far off the screen when the pointer is outside the window.
   Vec2 pointer_{-1e6f, -1e6f};
   /// What the player is typing into each field, until they leave it.

@@ -1,16 +1,20 @@
 #include "engine/window/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
 #include <stb_image_write.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/window/GlRenderer.h"
 #include "engine/window/WidgetPainter.h"
+#include "engine/window/WindowApp.h"
+#include "engine/window/WindowRenderer.h"
 
 namespace bus::engine {
 
@@ -26,37 +30,77 @@ bool keyFor(SDL_Scancode sc, Key& k) {
     return true;
   }
   switch (sc) {
-    case SDL_SCANCODE_0: k = Key::Alpha0; return true;
-    case SDL_SCANCODE_ESCAPE: k = Key::Escape; return true;
-    case SDL_SCANCODE_SPACE: k = Key::Space; return true;
-    case SDL_SCANCODE_RETURN: k = Key::Return; return true;
-    case SDL_SCANCODE_BACKSPACE: k = Key::Backspace; return true;
-    case SDL_SCANCODE_TAB: k = Key::Tab; return true;
-    case SDL_SCANCODE_LSHIFT: k = Key::LeftShift; return true;
-    case SDL_SCANCODE_RSHIFT: k = Key::RightShift; return true;
-    case SDL_SCANCODE_LCTRL: k = Key::LeftControl; return true;
-    case SDL_SCANCODE_RCTRL: k = Key::RightControl; return true;
-    case SDL_SCANCODE_UP: k = Key::UpArrow; return true;
-    case SDL_SCANCODE_DOWN: k = Key::DownArrow; return true;
-    case SDL_SCANCODE_LEFT: k = Key::LeftArrow; return true;
-    case SDL_SCANCODE_RIGHT: k = Key::RightArrow; return true;
-    default: return false;
+    case SDL_SCANCODE_0:
+      k = Key::Alpha0;
+      return true;
+    case SDL_SCANCODE_ESCAPE:
+      k = Key::Escape;
+      return true;
+    case SDL_SCANCODE_SPACE:
+      k = Key::Space;
+      return true;
+    case SDL_SCANCODE_RETURN:
+      k = Key::Return;
+      return true;
+    case SDL_SCANCODE_BACKSPACE:
+      k = Key::Backspace;
+      return true;
+    case SDL_SCANCODE_TAB:
+      k = Key::Tab;
+      return true;
+    case SDL_SCANCODE_LSHIFT:
+      k = Key::LeftShift;
+      return true;
+    case SDL_SCANCODE_RSHIFT:
+      k = Key::RightShift;
+      return true;
+    case SDL_SCANCODE_LCTRL:
+      k = Key::LeftControl;
+      return true;
+    case SDL_SCANCODE_RCTRL:
+      k = Key::RightControl;
+      return true;
+    case SDL_SCANCODE_UP:
+      k = Key::UpArrow;
+      return true;
+    case SDL_SCANCODE_DOWN:
+      k = Key::DownArrow;
+      return true;
+    case SDL_SCANCODE_LEFT:
+      k = Key::LeftArrow;
+      return true;
+    case SDL_SCANCODE_RIGHT:
+      k = Key::RightArrow;
+      return true;
+    default:
+      return false;
   }
 }
 
-/// Moves an axis towards its target as a keyboard axis does: 3 units a second, snapping through 0.
-float towards(float value, float target, float dt) {
-  if (target != 0 && value * target < 0) value = 0;
-  return MoveTowards(value, target, 3.0f * dt);
+/// Whether SDL found a screen to show a window on, rather than a stand-in that shows nothing.
+bool realVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  return !name.empty() && name != "dummy" && name != "offscreen" && name != "evdev";
 }
 
 }  // namespace
 
-Window::Window(Runtime& runtime) : runtime_(runtime) {}
-
-std::unique_ptr<Window> Window::open(Runtime& runtime, int width, int height, std::string& error) {
+std::unique_ptr<Window> Window::open(int width, int height, std::string& error) {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!(x && *x) && !(wayland && *wayland) && !(chosen && *chosen)) {
+    error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
+    error = std::string("no display found: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!realVideoDriver() && !(chosen && *chosen)) {
+    SDL_Quit();
+    error = "no display found";
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -64,7 +108,7 @@ std::unique_ptr<Window> Window::open(Runtime& runtime, int width, int height, st
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  std::unique_ptr<Window> w(new Window(runtime));
+  std::unique_ptr<Window> w(new Window());
   w->window_ = SDL_CreateWindow("busgame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
   if (!w->window_) {
@@ -86,18 +130,32 @@ std::unique_ptr<Window> Window::open(Runtime& runtime, int width, int height, st
   ImGui_ImplOpenGL3_Init("#version 330");
   w->scene_ = std::make_unique<GlRenderer>();
   w->widgets_ = std::make_unique<WidgetPainter>();
-  runtime.setOverlay(w->widgets_.get());
-  runtime.setInputFeed([raw = w.get()](Runtime& rt) {
-    raw->feedInput(rt);
-    if (raw->scriptFeed_) raw->scriptFeed_(rt);
-  });
-  runtime.headlessApp().setResolution(width, height, false);
   return w;
 }
 
+Backends Window::backends() {
+  Backends b;
+  auto app = std::make_unique<WindowApp>(window_);
+  app_ = app.get();
+  b.app = std::move(app);
+  b.renderer = [this](Scene& scene, RenderSettings& settings) {
+    auto r = std::make_unique<WindowRenderer>(scene, settings);
+    renderer_ = r.get();
+    return r;
+  };
+  return b;
+}
+
+HeadlessApp& Window::app() { return *app_; }
+
+void Window::attach(Runtime& runtime) {
+  runtime_ = &runtime;
+  runtime.setOverlay(widgets_.get());
+}
+
 Window::~Window() {
-  runtime_.setOverlay(nullptr);
-  runtime_.setInputFeed(nullptr);
+  if (runtime_) runtime_->setOverlay(nullptr);
+  if (app_) app_->detach();
   if (widgets_) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -111,84 +169,111 @@ Window::~Window() {
   SDL_Quit();
 }
 
-void Window::feedInput(Runtime& rt) {
-  Input& in = rt.inputState();
-  wheel_ = mouseDx_ = mouseDy_ = 0;
-  std::vector<Touch> touches;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+void Window::pollEvents() {
+  InputStream* stream = runtime_ && playerInput_ ? &runtime_->inputStream() : nullptr;
+  auto push = [&](InputEvent e) {
+    if (stream) stream->push(std::move(e));
+  };
+  // Typing into a field is not driving: while Dear ImGui takes text, keys go down only there.
+  bool typing = ImGui::GetIO().WantTextInput;
+  float wheel = 0, dx = 0, dy = 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     Key k;
     switch (e.type) {
-      case SDL_QUIT: closed_ = true; break;
+      case SDL_QUIT:
+        closed_ = true;
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (!e.key.repeat && keyFor(e.key.keysym.scancode, k)) in.setKey(k, e.type == SDL_KEYDOWN);
+        if (e.key.repeat || !keyFor(e.key.keysym.scancode, k)) break;
+        if (e.type == SDL_KEYDOWN && typing) break;
+        push(InputEvent::keyEvent(k, e.type == SDL_KEYDOWN));
         break;
-      case SDL_MOUSEWHEEL: wheel_ += static_cast<float>(e.wheel.y) * 0.1f; break;
+      case SDL_MOUSEWHEEL:
+        wheel += static_cast<float>(e.wheel.y) * 0.1f;
+        break;
       case SDL_MOUSEMOTION:
-        mouseDx_ += static_cast<float>(e.motion.xrel) * 0.1f;
-        mouseDy_ -= static_cast<float>(e.motion.yrel) * 0.1f;
+        dx += static_cast<float>(e.motion.xrel) * 0.1f;
+        dy -= static_cast<float>(e.motion.yrel) * 0.1f;
+        pointerKnown_ = true;
+        pointerX_ = e.motion.x;
+        pointerY_ = e.motion.y;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
         int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-        in.setMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+        pointerKnown_ = true;
+        pointerX_ = e.button.x;
+        pointerY_ = e.button.y;
+        if (button == 0) leftDown_ = down;
+        push(InputEvent::mouseEvent(button, down));
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
-  int mx = 0, my = 0;
-  Uint32 buttons = SDL_GetMouseState(&mx, &my);
-  Vec2 mouse{static_cast<float>(mx), static_cast<float>(h - my)};  // the game counts rows from the bottom
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  Vec2 mouse{static_cast<float>(pointerX_), static_cast<float>(h - pointerY_)};  // rows from the bottom
+  if (pointerKnown_ && mouse != sentPointer_) push(InputEvent::pointerEvent(mouse));
   // The left button stands in for a finger, so that touch controls work with a mouse.
-  bool down = buttons & SDL_BUTTON(SDL_BUTTON_LEFT);
-  Vec2 previous = in.mousePosition();
-  if (down || mouseTouch_) {
-    TouchPhase phase = !mouseTouch_ ? TouchPhase::Began
-                       : !down      ? TouchPhase::Ended
-                       : mouse == previous ? TouchPhase::Stationary
-                                           : TouchPhase::Moved;
-    touches.push_back(Touch{0, mouse, mouseTouch_ ? mouse - previous : Vec2{}, phase});
+  if (leftDown_ || touching_) {
+    TouchPhase phase = !touching_ ? TouchPhase::Began : !leftDown_ ? TouchPhase::Ended : TouchPhase::Moved;
+    if (phase != TouchPhase::Moved || mouse != sentPointer_) push(InputEvent::touchEvent(0, phase, mouse));
   }
-  mouseTouch_ = down;
-  in.setMousePosition(mouse);
-  in.setTouches(std::move(touches));
-  in.setAxis("Mouse ScrollWheel", wheel_);
-  in.setAxis("Mouse X", mouseDx_);
-  in.setAxis("Mouse Y", mouseDy_);
-  float dt = rt.time().unscaledDeltaTime > 0 ? rt.time().unscaledDeltaTime : 1.0f / 60;
-  auto held = [&](Key a, Key b) { return in.getKey(a) || in.getKey(b); };
-  float v = held(Key::UpArrow, Key::W) ? 1.0f : held(Key::DownArrow, Key::S) ? -1.0f : 0.0f;
-  float hz = held(Key::RightArrow, Key::D) ? 1.0f : held(Key::LeftArrow, Key::A) ? -1.0f : 0.0f;
-  vertical_ = towards(vertical_, v, dt);
-  horizontal_ = towards(horizontal_, hz, dt);
-  in.setAxis("Vertical", vertical_);
-  in.setAxis("Horizontal", horizontal_);
+  touching_ = leftDown_;
+  if (pointerKnown_) sentPointer_ = mouse;
+  auto axis = [&](const char* name, float value, float& sent) {
+    if (value == sent) return;
+    sent = value;
+    push(InputEvent::axisEvent(name, value));
+  };
+  axis("Mouse ScrollWheel", wheel, sentWheel_);
+  axis("Mouse X", dx, sentDx_);
+  axis("Mouse Y", dy, sentDy_);
   // Z and X tilt the "phone" for the tilt controls.
-  float tilt = in.getKey(Key::Z) ? -0.5f : in.getKey(Key::X) ? 0.5f : 0.0f;
-  in.setAcceleration({tilt, 0, -1});
+  const Uint8* held = SDL_GetKeyboardState(nullptr);
+  float tilt = held[SDL_SCANCODE_Z] ? -0.5f : held[SDL_SCANCODE_X] ? 0.5f : 0.0f;
+  if (tilt != sentTilt_) {
+    sentTilt_ = tilt;
+    push(InputEvent::accelEvent({tilt, 0, -1}));
+  }
+  // The real time since the last frame; the runtime bounds it.
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (stream && realTime_ && lastCounter_ != 0)
+    stream->setFrameSeconds(static_cast<float>(static_cast<double>(now - lastCounter_) /
+                                               static_cast<double>(SDL_GetPerformanceFrequency())));
+  lastCounter_ = now;
 }
 
 bool Window::frame() {
+  if (!runtime_) return false;
+  // Events reach Dear ImGui before its frame begins: its key modifiers must not change mid-frame.
+  pollEvents();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  // Where SDL has no pointer of its own to tell (no pointer focus yet), the events' position holds.
+  if (!ImGui::IsMousePosValid(&io.MousePos) && pointerKnown_)
+    io.MousePos = ImVec2(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
   ImGui::NewFrame();
-  runtime_.step();
+  runtime_->step();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  scene_->draw(runtime_, w, h);
-  widgets_->draw(runtime_.scene(), static_cast<float>(h));
+  scene_->draw(*runtime_, w, h);
+  // Target textures are not drawn in the window yet: a camera's own renders are only let go.
+  if (renderer_) renderer_->takeRequests();
+  widgets_->draw(runtime_->scene(), static_cast<float>(h), playerInput_ ? &runtime_->inputStream() : nullptr);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   bool captured = capture_.empty() || writeCapture(w, h);
   SDL_GL_SwapWindow(window_);
-  return captured && !closed_ && !runtime_.headlessApp().quitRequested();
+  return captured && !closed_ && !(app_ && app_->quitRequested());
 }
-
 bool Window::writeCapture(int w, int h) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   glReadBuffer(GL_BACK);

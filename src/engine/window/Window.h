@@ -3,11 +3,11 @@
 // widgets and the overlay. One Window drives one Runtime, a frame at a time.
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Runtime.h"
+#include "engine/headless/HeadlessApp.h"
 
 struct SDL_Window;
 
@@ -15,30 +15,45 @@ namespace bus::engine {
 
 class GlRenderer;
 class WidgetPainter;
+class WindowApp;
+class WindowRenderer;
 
 class Window {
  public:
   /// Opens a window of `width` × `height` pixels; null with `error` set when there is no display.
-  static std::unique_ptr<Window> open(Runtime& runtime, int width, int height, std::string& error);
+  static std::unique_ptr<Window> open(int width, int height, std::string& error);
+  /// The window's services for the runtime it shows: hand them to the Runtime's constructor, once.
+  Backends backends();
+  /// Shows `runtime`, built with this window's backends; the window must go before the runtime.
+  void attach(Runtime& runtime);
+  /// The window's App service (the device's files are set on it); after backends().
+  HeadlessApp& app();
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// One frame: input, the runtime's step, then the scene and the widgets on screen. False once the
-  /// player closed the window or the game quit.
+  /// One frame: the window's events into Dear ImGui and the input stream (before ImGui's frame
+  /// begins), the runtime's step, then the scene and the widgets on screen. False once the player
+  /// closed the window or the game quit.
   bool frame();
+  /// Off, the player's keys, pointer and widgets write nothing to the stream and frames keep the
+  /// runtime's fixed time: a replay drives the game instead. On by default.
+  void setPlayerInput(bool on) { playerInput_ = on; }
+  /// Off, frames keep the runtime's fixed time instead of the real elapsed time.
+  void setRealTime(bool on) { realTime_ = on; }
   /// The next frame is also written to this PNG file; frame() then returns false if that fails.
   void captureNextFrame(std::filesystem::path file) { capture_ = std::move(file); }
   const std::string& captureError() const { return captureError_; }
-  /// Runs after the player's input each frame, such as a script's presses on widgets.
-  void setScriptFeed(std::function<void(Runtime&)> feed) { scriptFeed_ = std::move(feed); }
 
  private:
-  explicit Window(Runtime& runtime);
-  void feedInput(Runtime& runtime);
+  Window() = default;
+  /// Hands the waiting events to Dear ImGui and writes the player's input to the stream.
+  void pollEvents();
   bool writeCapture(int width, int height);
 
-  Runtime& runtime_;
+  Runtime* runtime_ = nullptr;
+  WindowApp* app_ = nullptr;
+  WindowRenderer* renderer_ = nullptr;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<GlRenderer> scene_;
@@ -46,10 +61,17 @@ class Window {
   bool closed_ = false;
   std::filesystem::path capture_;
   std::string captureError_;
-  std::function<void(Runtime&)> scriptFeed_;
-  bool mouseTouch_ = false;
-  float wheel_ = 0, mouseDx_ = 0, mouseDy_ = 0;
-  float vertical_ = 0, horizontal_ = 0;
+  bool playerInput_ = true;
+  bool realTime_ = true;
+  unsigned long long lastCounter_ = 0;
+  /// The pointer as the events placed it, pixels from the top-left; valid once it moved.
+  bool pointerKnown_ = false;
+  int pointerX_ = 0, pointerY_ = 0;
+  bool leftDown_ = false;
+  /// What was last written to the stream, so that only changes are.
+  Vec2 sentPointer_{-1, -1};
+  bool touching_ = false;
+  float sentWheel_ = 0, sentDx_ = 0, sentDy_ = 0, sentTilt_ = 0;
 };
 
 }  // namespace bus::engine

@@ -1,11 +1,12 @@
 #include "platform/widgets/Button.h"
 
 #include "platform/GameObject.h"
+#include "platform/widgets/Canvas.h"
 
 namespace bus {
 
 void Button::press() {
-  if (!interactable || !isActiveAndEnabled()) return;
+  if (!interactable || !playerCanReach(*this)) return;
   onClick.invoke();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Canvas: the root of a group of widgets drawn over the screen; disabling it hides them all.
+// Canvas: the root of a group of widgets drawn over the screen; disabling it hides them all and
+// keeps the player's input from them.
 
 #include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
@@ -12,5 +13,9 @@ class Canvas : public SceneComponent {
   int sortingOrder = 0;
   static void describe(ClassBuilder<Canvas>& c) { c.field("sortingOrder", &Canvas::sortingOrder); }
 };
+
+/// Whether the player can reach the widget: it is active and enabled and no Canvas on its object
+/// or above it is disabled.
+bool playerCanReach(const SceneComponent& widget);
 
 }  // namespace bus

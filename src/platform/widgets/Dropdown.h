@@ -6,6 +6,7 @@
 
 #include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
+#include "platform/widgets/Canvas.h"
 
 namespace bus {
 
@@ -24,7 +25,7 @@ class Dropdown : public SceneComponent {
   }
   /// The player picking option `v`.
   void choose(int v) {
-    if (interactable && isActiveAndEnabled()) setValue(v);
+    if (interactable && playerCanReach(*this)) setValue(v);
   }
 
   static void describe(ClassBuilder<Dropdown>& c) {

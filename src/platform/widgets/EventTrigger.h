@@ -4,6 +4,7 @@
 
 #include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
+#include "platform/widgets/Canvas.h"
 
 namespace bus {
 
@@ -31,7 +32,7 @@ class EventTrigger : public SceneComponent {
 
  private:
   void send(const EventList& e) {
-    if (isActiveAndEnabled()) e.invoke();
+    if (playerCanReach(*this)) e.invoke();
   }
 };
 

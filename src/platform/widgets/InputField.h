@@ -5,6 +5,7 @@
 
 #include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
+#include "platform/widgets/Canvas.h"
 
 namespace bus {
 
@@ -19,7 +20,7 @@ class InputField : public SceneComponent {
 
   /// The player typing `value` and leaving the field.
   void type(std::string value) {
-    if (!interactable || !isActiveAndEnabled()) return;
+    if (!interactable || !playerCanReach(*this)) return;
     if (characterLimit > 0 && value.size() > static_cast<std::size_t>(characterLimit))
       value.resize(characterLimit);
     if (value != text) {

@@ -4,6 +4,7 @@
 #include "platform/Math.h"
 #include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
+#include "platform/widgets/Canvas.h"
 
 namespace bus {
 
@@ -26,7 +27,7 @@ class Slider : public SceneComponent {
   }
   /// The player dragging the handle to `v`.
   void drag(float v) {
-    if (interactable && isActiveAndEnabled()) setValue(v);
+    if (interactable && playerCanReach(*this)) setValue(v);
   }
 
   static void describe(ClassBuilder<Slider>& c) {

@@ -3,6 +3,7 @@
 
 #include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
+#include "platform/widgets/Canvas.h"
 
 namespace bus {
 
@@ -20,7 +21,7 @@ class Toggle : public SceneComponent {
   }
   /// The player's tap.
   void press() {
-    if (interactable && isActiveAndEnabled()) setIsOn(!isOn);
+    if (interactable && playerCanReach(*this)) setIsOn(!isOn);
   }
 
   static void describe(ClassBuilder<Toggle>& c) {

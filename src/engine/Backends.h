@@ -1,0 +1,35 @@
+#pragma once
+// What a backend supplies to the runtime that shows its game: the program that builds the runtime
+// picks them (headless, window, or a test's fakes); whatever it leaves empty runs headless.
+
+#include <functional>
+#include <memory>
+
+#include "engine/PhysicsBackend.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/render/RenderSettings.h"
+
+namespace bus::engine {
+
+/// A renderer as the runtime drives it: the frame's render pass, besides a camera's own Render.
+class FrameRenderer : public Renderer {
+ public:
+  /// The frame's render phase: every enabled camera draws, then visibility changes are reported.
+  virtual void renderFrame() = 0;
+};
+
+/// Makes the renderer of a runtime's scene; called once, when the runtime is built.
+using RendererFactory = std::function<std::unique_ptr<FrameRenderer>(Scene&, RenderSettings&)>;
+
+struct Backends {
+  /// Quit, links, resolution, the device's files; null: a HeadlessApp.
+  std::unique_ptr<App> app;
+  /// Null: the headless render pass.
+  RendererFactory renderer;
+  /// Null: no physics (Runtime::setPhysics may still set it before the first frame).
+  std::unique_ptr<PhysicsBackend> physics;
+  // Audio and Ads join here, each with a headless default.
+};
+
+}  // namespace bus::engine

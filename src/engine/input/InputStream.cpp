@@ -1,0 +1,134 @@
+#include "engine/input/InputStream.h"
+
+#include <utility>
+
+#include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Dropdown.h"
+#include "platform/widgets/EventTrigger.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Toggle.h"
+
+namespace bus::engine {
+
+using Kind = InputEvent::Kind;
+
+FrameInput InputStream::take() { return std::exchange(next_, FrameInput{}); }
+
+void InputStream::deliver(const FrameInput& frame, Input& port, Scene& scene, Log& log) {
+  // Touches are the stream's only when some source sends them, so that a port set directly
+  // (a test's) keeps what it was given.
+  bool touched = !touches_.empty();
+  std::erase_if(touches_, [](const auto& t) {
+    return t.second.phase == TouchPhase::Ended || t.second.phase == TouchPhase::Canceled;
+  });
+  for (auto& [id, t] : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+  for (const InputEvent& e : frame.events) {
+    switch (e.kind) {
+      case Kind::Key:
+        port.setKey(e.key, e.down);
+        break;
+      case Kind::Axis:
+        port.setAxis(e.name, e.x);
+        break;
+      case Kind::Mouse:
+        port.setMouseButton(e.number, e.down);
+        break;
+      case Kind::Pointer:
+        port.setMousePosition({e.x, e.y});
+        break;
+      case Kind::Touch: {
+        auto it = touches_.find(e.number);
+        Vec2 previous = it != touches_.end() ? it->second.position : Vec2{e.x, e.y};
+        touches_[e.number] = Touch{e.number, {e.x, e.y}, Vec2{e.x, e.y} - previous, e.phase};
+        touched = true;
+        break;
+      }
+      case Kind::Accel:
+        port.setAcceleration({e.x, e.y, e.z});
+        break;
+      default:
+        deliverToScene(e, scene, log);
+        break;
+    }
+  }
+  if (!touched) return;
+  std::vector<Touch> list;
+  list.reserve(touches_.size());
+  for (const auto& [id, t] : touches_) list.push_back(t);
+  port.setTouches(std::move(list));
+}
+
+void InputStream::deliverToScene(const InputEvent& e, Scene& scene, Log& log) {
+  GameObject* o = scene.find(e.name);
+  std::string what = formatEvent(e);
+  log.info(what);
+  auto missing = [&](const char* kind) {
+    log.warning(what + ": no active " + kind + " at \"" + e.name + "\"");
+  };
+  switch (e.kind) {
+    case Kind::Press:
+      if (auto* b = o ? o->getComponent<Button>() : nullptr)
+        b->press();
+      else if (auto* t = o ? o->getComponent<Toggle>() : nullptr)
+        t->press();
+      else
+        missing("button or toggle");
+      break;
+    case Kind::Down:
+    case Kind::Up:
+      if (auto* t = o ? o->getComponent<EventTrigger>() : nullptr)
+        e.kind == Kind::Down ? t->down() : t->up();
+      else
+        missing("pointer events");
+      break;
+    case Kind::Type:
+      if (auto* f = o ? o->getComponent<InputField>() : nullptr)
+        f->type(e.text);
+      else
+        missing("input field");
+      break;
+    case Kind::Choose:
+      if (auto* d = o ? o->getComponent<Dropdown>() : nullptr)
+        d->choose(e.number);
+      else
+        missing("drop-down list");
+      break;
+    case Kind::Slide:
+      if (auto* s = o ? o->getComponent<Slider>() : nullptr)
+        s->drag(e.x);
+      else
+        missing("slider");
+      break;
+    case Kind::Hit: {
+      Collider* c = o ? o->getComponent<Collider>() : nullptr;
+      if (!c || !c->isActiveAndEnabled()) return missing("collider");
+      // Something comes straight at the collider's front; the hooks see it as physics reports it.
+      Collision hit;
+      hit.relativeVelocity = o->transform().forward() * -e.x;
+      hit.point = o->transform().position();
+      hit.normal = o->transform().forward();
+      std::vector<Ref<SceneComponent>> receivers;
+      auto add = [&](GameObject& g) {
+        for (const auto& comp : g.components())
+          if (comp && comp->isActiveAndEnabled()) receivers.emplace_back(comp.get());
+      };
+      add(*o);
+      if (RigidBody* body = c->attachedRigidbody(); body && &body->gameObject() != o) add(body->gameObject());
+      for (const Ref<SceneComponent>& r : receivers)
+        if (SceneComponent* comp = r.get(); comp && comp->isActiveAndEnabled()) comp->onHit(hit);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace bus::engine

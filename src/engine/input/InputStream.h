@@ -1,0 +1,46 @@
+#pragma once
+// The one stream of input: every source (the window's events, input scripts, a replay, a test)
+// writes the coming frame's events and time into it, and the runtime delivers each frame's input
+// to the scene after that frame's onBegin calls: keys, axes, pointer and touches, the
+// accelerometer, widget events by object path and scripted hits. Recording taps the frames here.
+
+#include <map>
+#include <vector>
+
+#include "engine/input/InputEvent.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+namespace bus::engine {
+
+/// What one frame brings.
+struct FrameInput {
+  /// Unscaled seconds of the frame; 0 leaves it to the runtime's fixed frame time.
+  float seconds = 0;
+  std::vector<InputEvent> events;
+};
+
+class InputStream {
+ public:
+  /// Adds an event to the coming frame.
+  void push(InputEvent e) { next_.events.push_back(std::move(e)); }
+  /// The coming frame's unscaled seconds (the window's real elapsed time).
+  void setFrameSeconds(float seconds) { next_.seconds = seconds; }
+  /// The coming frame's input so far.
+  const FrameInput& pending() const { return next_; }
+  /// Takes the coming frame's input; the stream starts the next one empty.
+  FrameInput take();
+
+  /// Delivers a frame's events: to the input port, to the widgets and colliders they name. Touches
+  /// that ended last frame are gone, the others rest unless moved.
+  void deliver(const FrameInput& frame, Input& port, Scene& scene, Log& log);
+
+ private:
+  void deliverToScene(const InputEvent& e, Scene& scene, Log& log);
+
+  FrameInput next_;
+  std::map<int, Touch> touches_;
+};
+
+}  // namespace bus::engine

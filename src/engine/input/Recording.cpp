@@ -1,0 +1,191 @@
+#include "engine/input/Recording.h"
+
+#include <cstdio>
+#include <limits>
+#include <sstream>
+
+namespace bus::engine {
+
+namespace {
+
+constexpr std::string_view kMagic = "busgame recording";
+/// No run is this long (about 4.6 days at 60 frames a second): a larger count is damage.
+constexpr int kMaxFrames = 24'000'000;
+
+/// FNV-1a over the bytes of each line and its line break.
+std::uint32_t checkLine(std::uint32_t h, std::string_view line) {
+  for (unsigned char c : line) h = (h ^ c) * 16777619u;
+  return (h ^ static_cast<unsigned char>('\n')) * 16777619u;
+}
+
+std::string hex(std::uint32_t v) {
+  char buf[9];
+  std::snprintf(buf, sizeof buf, "%08x", v);
+  return buf;
+}
+
+bool parseClock(const std::vector<std::string>& w, LocalDateTime& c) {
+  if (w.size() != 3) return false;
+  int y, mo, d, h, mi, s;
+  char tail;
+  if (std::sscanf(w[1].c_str(), "%d-%d-%d%c", &y, &mo, &d, &tail) != 3) return false;
+  if (std::sscanf(w[2].c_str(), "%d:%d:%d%c", &h, &mi, &s, &tail) != 3) return false;
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+    return false;
+  if (y < 1 || y > 9999) return false;
+  c = {y, mo, d, h, mi, s};
+  return true;
+}
+
+}  // namespace
+
+bool Recording::parse(std::string_view text, Recording& out, std::string& error) {
+  out = Recording{};
+  std::uint32_t check = 2166136261u;
+  std::size_t pos = 0;
+  int lineNo = 0;
+  bool ended = false, sawScene = false;
+  float seconds = 0;
+  auto fail = [&](const std::string& what) {
+    error = "line " + std::to_string(lineNo) + ": " + what;
+    return false;
+  };
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (ended) return fail("text after the end line");
+    std::vector<std::string> w;
+    if (!splitWords(line, w)) return fail("unclosed quote or bad escape");
+    if (lineNo == 1) {
+      int version = 0;
+      if (!line.starts_with(kMagic) || w.size() != 3 || !parseInt(w[2], version) || version < 1)
+        return fail("not a busgame recording");
+      if (version > kVersion)
+        return fail("recorded in format " + std::to_string(version) + ", newer than this busgame reads (" +
+                    std::to_string(kVersion) + ")");
+      check = checkLine(check, line);
+      continue;
+    }
+    if (w.empty()) return fail("an empty line");
+    if (w[0] == "end") {
+      int frames = 0;
+      if (w.size() != 3 || !parseInt(w[1], frames)) return fail("expected: end <frames> <check>");
+      if (w[2] != hex(checkLine(check, "end " + w[1])))
+        return fail("the check does not match: the recording is damaged");
+      if (frames < static_cast<int>(out.frames.size()) || frames > kMaxFrames)
+        return fail("the frame count does not match");
+      out.frames.resize(static_cast<std::size_t>(frames), FrameInput{seconds, {}});
+      ended = true;
+      continue;
+    }
+    check = checkLine(check, line);
+    if (w[0] == "scene") {
+      if (w.size() != 2) return fail("expected: scene <name>");
+      out.scene = w[1];
+      sawScene = true;
+    } else if (w[0] == "clock") {
+      if (!parseClock(w, out.clock)) return fail("expected: clock YYYY-MM-DD HH:MM:SS");
+    } else if (w[0] == "screen") {
+      if (w.size() != 3 || !parseInt(w[1], out.screenWidth) || !parseInt(w[2], out.screenHeight) ||
+          out.screenWidth < 1 || out.screenHeight < 1 || out.screenWidth > 16384 || out.screenHeight > 16384)
+        return fail("expected: screen <width> <height>");
+    } else if (w[0] == "frame") {
+      int n = 0;
+      float s = 0;
+      if (w.size() != 3 || !parseInt(w[1], n) || !parseFloat(w[2], s) || !(s > 0))
+        return fail("expected: frame <number> <seconds>");
+      if (n <= static_cast<int>(out.frames.size()) || n > kMaxFrames) return fail("frames out of order");
+      out.frames.resize(static_cast<std::size_t>(n - 1), FrameInput{seconds, {}});
+      seconds = s;
+      out.frames.push_back(FrameInput{s, {}});
+    } else {
+      if (out.frames.empty()) return fail("an event before the first frame");
+      InputEvent e;
+      std::string problem;
+      if (!parseEvent(w[0], std::vector<std::string>(w.begin() + 1, w.end()), e, problem))
+        return fail(problem);
+      out.frames.back().events.push_back(std::move(e));
+    }
+  }
+  if (lineNo == 0) return error = "an empty file, not a recording", false;
+  if (!ended) return error = "no end line: the recording was cut short", false;
+  if (!sawScene) return error = "no scene line", false;
+  return true;
+}
+
+bool Recording::load(const std::filesystem::path& file, Recording& out, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = file.string() + ": no such recording";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  if (!parse(text.str(), out, error)) {
+    error = file.string() + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool RecordingWriter::open(const std::filesystem::path& file, const Recording& header, std::string& error) {
+  file_ = file;
+  out_.open(file, std::ios::binary | std::ios::trunc);
+  if (!out_) {
+    error = file.string() + ": cannot be written";
+    return false;
+  }
+  char clock[40];
+  const LocalDateTime& c = header.clock;
+  std::snprintf(clock, sizeof clock, "clock %04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour,
+                c.minute, c.second);
+  line(std::string(kMagic) + " " + std::to_string(Recording::kVersion));
+  line("scene " + quoteWord(header.scene));
+  line(clock);
+  line("screen " + std::to_string(header.screenWidth) + " " + std::to_string(header.screenHeight));
+  return true;
+}
+
+void RecordingWriter::line(const std::string& text) {
+  check_ = checkLine(check_, text);
+  out_ << text << '\n';
+}
+
+void RecordingWriter::frame(int number, const FrameInput& input) {
+  if (!out_.is_open()) return;
+  if (frames_ == 0) first_ = number - 1;
+  frames_ = number - first_;
+  if (input.events.empty() && input.seconds == lastSeconds_) return;
+  lastSeconds_ = input.seconds;
+  line("frame " + std::to_string(frames_) + " " + exactFloat(input.seconds));
+  for (const InputEvent& e : input.events) line(formatEvent(e));
+}
+
+bool RecordingWriter::finish(std::string& error) {
+  if (!out_.is_open()) return true;
+  const std::string end = "end " + std::to_string(frames_);
+  out_ << end << " " << hex(checkLine(check_, end)) << '\n';
+  out_.close();
+  if (!out_) {
+    error = file_.string() + ": the recording could not be written";
+    return false;
+  }
+  return true;
+}
+
+void RecordingPlayer::write(InputStream& stream, int frame) const {
+  if (frame < 1 || frame > frames()) return;
+  const FrameInput& f = recording_.frames[static_cast<std::size_t>(frame - 1)];
+  stream.setFrameSeconds(f.seconds);
+  for (const InputEvent& e : f.events) stream.push(e);
+}
+
+}  // namespace bus::engine

@@ -1,0 +1,77 @@
+#pragma once
+// A run's input stream saved to a file and played back: every frame's events and time, with the
+// scene the run started on, its clock and its screen, so that a replay on a fresh save in a fresh
+// process ends with the same store and the same log. The file is text, line by line:
+//
+//   busgame recording 1                    the format's version
+//   scene "Profile"                        the scene the run started on
+//   clock 2026-06-01 08:00:00              the local clock at the first frame
+//   screen 1280 720                        the screen's size in pixels
+//   frame 1 0.0166666675                   frame 1 takes 1/60 s; then its events, one a line:
+//   press Canvas/Submit                      the input stream's events (engine/input/InputEvent.h)
+//   frame 240 0.0166666675                 frames left out have no events and the last time
+//   end 7000 1c9f03a2                      the number of frames, and a check of all the above
+//
+// A file that is cut short, edited or damaged fails the check and is refused; so is a file of a
+// newer version than this program reads.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/InputStream.h"
+#include "platform/Time.h"
+
+namespace bus::engine {
+
+struct Recording {
+  static constexpr int kVersion = 1;
+
+  std::string scene;
+  LocalDateTime clock;
+  int screenWidth = 1280, screenHeight = 720;
+  /// Frame 1 first; each with its seconds.
+  std::vector<FrameInput> frames;
+
+  /// Reads a recording; on failure `error` says what is wrong, naming the line.
+  static bool parse(std::string_view text, Recording& out, std::string& error);
+  static bool load(const std::filesystem::path& file, Recording& out, std::string& error);
+};
+
+/// Writes a recording as the run goes, a frame at a time.
+class RecordingWriter {
+ public:
+  /// Creates the file and writes the header; false with `error` when it cannot be written.
+  bool open(const std::filesystem::path& file, const Recording& header, std::string& error);
+  /// One frame, numbered as the runtime numbers it; the first frame written becomes frame 1.
+  void frame(int number, const FrameInput& input);
+  /// Writes the end line and closes the file; false with `error` when something was not written.
+  bool finish(std::string& error);
+  bool isOpen() const { return out_.is_open(); }
+
+ private:
+  void line(const std::string& text);
+
+  std::filesystem::path file_;
+  std::ofstream out_;
+  std::uint32_t check_ = 2166136261u;
+  int first_ = 0, frames_ = 0;
+  float lastSeconds_ = 0;
+};
+
+/// Plays a recording into the input stream, a frame at a time.
+class RecordingPlayer {
+ public:
+  explicit RecordingPlayer(const Recording& recording) : recording_(recording) {}
+  /// Writes frame `frame`'s events and time; nothing past the recording's end.
+  void write(InputStream& stream, int frame) const;
+  int frames() const { return static_cast<int>(recording_.frames.size()); }
+
+ private:
+  const Recording& recording_;
+};
+
+}  // namespace bus::engine

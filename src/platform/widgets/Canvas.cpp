@@ -1,0 +1,14 @@
+#include "platform/widgets/Canvas.h"
+
+#include "platform/GameObject.h"
+
+namespace bus {
+
+bool playerCanReach(const SceneComponent& widget) {
+  if (!widget.isActiveAndEnabled()) return false;
+  for (const Transform* t = &widget.transform(); t; t = t->parent())
+    if (const Canvas* c = t->gameObject().getComponent<Canvas>(); c && !c->enabled()) return false;
+  return true;
+}
+
+}  // namespace bus

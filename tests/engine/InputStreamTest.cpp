@@ -1,0 +1,142 @@
+// The input stream: what every source writes reaches the scene the same way, after the frame's
+// onBegin calls; keyboard axes, blocked canvases, scripted hits and bounded frame times.
+#include <gtest/gtest.h>
+
+#include "engine/headless/InputScript.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Dropdown.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Toggle.h"
+#include "support/TestScene.h"
+
+namespace bus {
+namespace {
+
+using engine::InputEvent;
+
+void play(test::TestScene& t, engine::InputScript& script, const char* text) {
+  std::string error;
+  ASSERT_TRUE(engine::InputScript::parse(text, 1.0f / 60, script, error)) << error;
+  t.runtime().setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
+}
+
+TEST(InputStream, APressOnTheFirstFrameMeetsAPurseThatHasReadItsBalance) {
+  test::TestScene t;
+  t.store().setInt("Money", 500);
+  t.load(Json::parse(R"({"objects": [
+    {"name": "Purse", "components": [{"T_Money": {"totalMoneyKey": "Money"}}]},
+    {"name": "Earn", "components": [{"Button": {"onClick": [
+      {"target": {"ref": "Purse"}, "component": "T_Money", "operation": "ChangeMoney", "arg": 1}]}}]}]})"));
+  engine::InputScript script;
+  play(t, script, "1 press Earn");
+  t.step();
+  EXPECT_EQ(t.store().getInt("Money"), 501) << "the press came after the purse's onBegin";
+}
+
+TEST(InputStream, ArrowKeysMoveTheKeyboardAxesSmoothlyAndASetAxisStillCounts) {
+  test::TestScene t;
+  const Input& in = t.runtime().input();
+  t.events().push(InputEvent::keyEvent(Key::UpArrow, true));
+  t.step(10);
+  EXPECT_NEAR(in.getAxis("Vertical"), 0.5f, 1e-5f) << "3 units a second";
+  t.step(20);
+  EXPECT_FLOAT_EQ(in.getAxis("Vertical"), 1);
+  t.events().push(InputEvent::keyEvent(Key::UpArrow, false));
+  t.events().push(InputEvent::keyEvent(Key::S, true));
+  t.step();
+  EXPECT_NEAR(in.getAxis("Vertical"), -0.05f, 1e-5f) << "turning round snaps through 0";
+  t.events().push(InputEvent::keyEvent(Key::S, false));
+  t.step(2);
+  EXPECT_FLOAT_EQ(in.getAxis("Vertical"), 0);
+  t.events().push(InputEvent::keyEvent(Key::A, true));
+  t.events().push(InputEvent::axisEvent("Horizontal", 0.8f));
+  t.step(2);
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.8f) << "a set axis beats a weaker key";
+  t.step(30);
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -1) << "and a stronger key beats it";
+}
+
+TEST(InputStream, ADisabledCanvasKeepsEveryWidgetEventFromItsWidgets) {
+  test::TestScene t;
+  t.load(Json::parse(R"({"objects": [
+    {"name": "Ui", "components": [{"Canvas": {}}], "children": [
+      {"name": "Panel", "children": [
+        {"name": "Check", "components": [{"Toggle": {}}]},
+        {"name": "Name", "components": [{"InputField": {}}]},
+        {"name": "Car", "components": [{"Dropdown": {"options": ["a", "b"]}}]},
+        {"name": "Volume", "components": [{"Slider": {}}]}]}]}]})"));
+  auto* toggle = t.scene().find("Ui/Panel/Check")->getComponent<Toggle>();
+  auto* field = t.scene().find("Ui/Panel/Name")->getComponent<InputField>();
+  auto* list = t.scene().find("Ui/Panel/Car")->getComponent<Dropdown>();
+  auto* slider = t.scene().find("Ui/Panel/Volume")->getComponent<Slider>();
+  auto send = [&] {
+    t.events().push(InputEvent::objectEvent(InputEvent::Kind::Press, "Ui/Panel/Check"));
+    InputEvent type = InputEvent::objectEvent(InputEvent::Kind::Type, "Ui/Panel/Name");
+    type.text = "Ana";
+    t.events().push(type);
+    InputEvent choose = InputEvent::objectEvent(InputEvent::Kind::Choose, "Ui/Panel/Car");
+    choose.number = 1;
+    t.events().push(choose);
+    InputEvent slide = InputEvent::objectEvent(InputEvent::Kind::Slide, "Ui/Panel/Volume");
+    slide.x = 0.5f;
+    t.events().push(slide);
+    t.step();
+  };
+  t.scene().find("Ui")->getComponent<Canvas>()->setEnabled(false);
+  send();
+  EXPECT_FALSE(toggle->isOn);
+  EXPECT_EQ(field->text, "");
+  EXPECT_EQ(list->value, 0);
+  EXPECT_EQ(slider->value, 0);
+  t.scene().find("Ui")->getComponent<Canvas>()->setEnabled(true);
+  send();
+  EXPECT_TRUE(toggle->isOn);
+  EXPECT_EQ(field->text, "Ana");
+  EXPECT_EQ(list->value, 1);
+  EXPECT_EQ(slider->value, 0.5f);
+}
+
+class HitCounter : public SceneComponent {
+ public:
+  std::vector<float> speeds;
+  void onHit(const Collision& hit) override { speeds.push_back(hit.relativeVelocity.magnitude()); }
+};
+
+TEST(InputStream, AScriptedHitReachesTheColliderAndItsBody) {
+  test::TestScene t;
+  GameObject& bus = t.object("Bus");
+  auto& onBody = bus.addComponent<HitCounter>();
+  bus.addComponent<RigidBody>();
+  GameObject& bumper = t.object("Bumper", &bus);
+  bumper.addComponent<BoxCollider>();
+  auto& onCollider = bumper.addComponent<HitCounter>();
+  t.object("Air").addComponent<HitCounter>();
+  engine::InputScript script;
+  play(t, script, "2 hit Bus/Bumper 12.5\n3 hit Air 4\n");
+  t.step(3);
+  EXPECT_EQ(onCollider.speeds, std::vector<float>{12.5f});
+  EXPECT_EQ(onBody.speeds, std::vector<float>{12.5f});
+  EXPECT_TRUE(t.log().contains("hit Air 4: no active collider at \"Air\""));
+}
+
+TEST(InputStream, AFrameTakesTheTimeItIsGivenUpToTheBound) {
+  test::TestScene t;
+  std::vector<float> seen;
+  t.runtime().setInputRecorder([&](int, const engine::FrameInput& f) { seen.push_back(f.seconds); });
+  t.events().setFrameSeconds(0.05f);
+  t.step();
+  EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 0.05f);
+  EXPECT_EQ(t.runtime().physicsStepsLastFrame(), 2);
+  t.events().setFrameSeconds(3.0f);  // a stall
+  t.step();
+  EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 0.1f);
+  t.step();
+  EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 1.0f / 60) << "with no time of its own, the fixed one";
+  EXPECT_EQ(seen, (std::vector<float>{0.05f, 0.1f, 1.0f / 60})) << "a recording keeps the times used";
+}
+
+}  // namespace
+}  // namespace bus
