@@ -1,7 +1,6 @@
 #include "app/Commands.h"
 
 #include <charconv>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +17,7 @@
 #include "engine/headless/InputScript.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoredValues.h"
 #include "platform/Reflect.h"
 
 namespace bus::app {
@@ -184,16 +184,6 @@ Registry makeRegistry() {
   return r;
 }
 
-std::string showValue(const StoredValue& v) {
-  if (auto* i = std::get_if<std::int32_t>(&v)) return "int " + std::to_string(*i);
-  if (auto* f = std::get_if<float>(&v)) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(*f));
-    return std::string("float ") + buf;
-  }
-  return "string " + Json(std::get<std::string>(v)).dump();
-}
-
 int storeCommand(const Options& o) {
   const auto& w = o.words;
   if (w.size() < 2) return fail("store needs list, get, set or clear");
@@ -201,19 +191,20 @@ int storeCommand(const Options& o) {
   if (!store) return 1;
   const std::string& verb = w[1];
   if (verb == "list" && w.size() == 2) {
-    for (const auto& e : store->entries()) std::cout << e.key << " = " << showValue(e.value) << "\n";
+    for (const auto& e : store->entries())
+      std::cout << e.key << " = " << engine::describeValue(e.value) << "\n";
     return 0;
   }
   if (verb == "clear" && w.size() == 2) {
     store->deleteAll();
-    store->commit();
-    std::cout << "cleared " << store->path().string() << "\n";
-    return store->lastError().empty() ? 0 : fail(store->lastError());
+    const int code = finishSave(*store, 0);
+    if (code == 0) std::cout << "cleared " << store->path().string() << "\n";
+    return code;
   }
   if (verb == "get" && w.size() == 3) {
     for (const auto& e : store->entries())
       if (e.key == w[2]) {
-        std::cout << showValue(e.value) << "\n";
+        std::cout << engine::describeValue(e.value) << "\n";
         return 0;
       }
     std::cerr << "busgame: no key \"" << w[2] << "\"\n";
@@ -239,8 +230,7 @@ int storeCommand(const Options& o) {
     } else {
       return fail("the type is int, float or string");
     }
-    store->commit();
-    return store->lastError().empty() ? 0 : fail(store->lastError());
+    return finishSave(*store, 0);
   }
   return fail("store list | get KEY | set KEY TYPE VALUE | clear");
 }
@@ -282,6 +272,7 @@ int runScene(const Options& o) {
     if (e.level < minimum) return;
     std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
   });
+  reportSaveProblems(runtime);
 
   engine::InputScript script;
   if (!o.input.empty()) {
@@ -298,7 +289,7 @@ int runScene(const Options& o) {
       limit = static_cast<int>(*o.seconds / options.frameSeconds + 0.5f);
     std::function<void(engine::Runtime&)> feed;
     if (!o.input.empty()) feed = [&script](engine::Runtime& rt) { script.apply(rt); };
-    return playInWindow(runtime, limit, o.screenshot, std::move(feed));
+    return finishSave(runtime.store(), playInWindow(runtime, limit, o.screenshot, std::move(feed)));
   }
 
   int frames = o.frames    ? *o.frames
@@ -314,7 +305,7 @@ int runScene(const Options& o) {
   std::cout << "ran " << ran << " frames (" << runtime.time().unscaledTime << " s); scene \""
             << runtime.activeSceneName() << "\"; " << runtime.store().entries().size() << " stored keys"
             << (runtime.headlessApp().quitRequested() ? "; the game asked to quit" : "") << "\n";
-  return 0;
+  return finishSave(runtime.store(), 0);
 }
 
 }  // namespace

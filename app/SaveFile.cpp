@@ -1,6 +1,7 @@
 #include "app/SaveFile.h"
 
 #include <iostream>
+#include <string>
 
 namespace bus::app {
 
@@ -9,6 +10,25 @@ std::unique_ptr<engine::SqliteStore> openSaveFile(const std::filesystem::path& f
   for (const auto& note : opened.notes) std::cerr << "busgame: " << note << "\n";
   if (!opened.store) std::cerr << "busgame: " << opened.error << "\n";
   return std::move(opened.store);
+}
+
+void reportSaveProblems(engine::Runtime& runtime) {
+  auto* save = dynamic_cast<engine::SqliteStore*>(&runtime.store());
+  if (!save) return;
+  save->setProblemListener([&runtime](const std::string& problem) {
+    if (problem.empty()) {
+      runtime.log().info("saving works again; the progress kept meanwhile is saved");
+    } else {
+      runtime.log().warning(problem);
+    }
+  });
+}
+
+int finishSave(KeyValueStore& store, int code) {
+  store.commit();
+  if (!store.saveFailing()) return code;
+  std::cerr << "busgame: YOUR PROGRESS WAS NOT SAVED. " << store.saveProblem() << "\n";
+  return kExitNotSaved;
 }
 
 }  // namespace bus::app
