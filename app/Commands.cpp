@@ -50,6 +50,8 @@ constexpr const char* kUsage = R"(usage:
   --window       a window even with --frames or --seconds;  --headless: never a window
   --screenshot FILE   in a window, saves the last frame as a PNG file
   --hud SECONDS  headless, prints the screen's texts that changed, at most every SECONDS
+
+  The exit status is 4 when the progress could not be saved (e.g. a full disk).
 )";
 
 struct Options {

@@ -19,7 +19,7 @@ void reportSaveProblems(engine::Runtime& runtime) {
     if (problem.empty()) {
       runtime.log().info("saving works again; the progress kept meanwhile is saved");
     } else {
-      runtime.log().warning(problem);
+      runtime.log().warning(problem + " The game keeps it and tries again.");
     }
   });
 }
@@ -27,7 +27,8 @@ void reportSaveProblems(engine::Runtime& runtime) {
 int finishSave(KeyValueStore& store, int code) {
   store.commit();
   if (!store.saveFailing()) return code;
-  std::cerr << "busgame: YOUR PROGRESS WAS NOT SAVED. " << store.saveProblem() << "\n";
+  std::cerr << "busgame: the progress of this game was NOT saved and is lost. " << store.saveProblem()
+            << "\n";
   return kExitNotSaved;
 }
 

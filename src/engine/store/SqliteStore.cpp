@@ -658,8 +658,8 @@ void SqliteStore::commit() {
   if (rc != SQLITE_OK) {
     const std::string reason = reasonFor(db, rc);
     const bool first = lastError_.empty();
-    lastError_ = "Your progress is not being saved to " + quoted(path_) + ": " + reason +
-                 ". The game keeps it and tries again." + adviceFor(reason);
+    lastError_ =
+        "Your progress cannot be saved to " + quoted(path_) + ": " + reason + "." + adviceFor(reason);
     if (!sqlite3_get_autocommit(db)) run(rollback_.get());
     if (first && listener_) listener_(lastError_);
     return;

@@ -122,7 +122,6 @@ class SqliteStore final : public KeyValueStore {
   void markDirty(std::string_view key);
   // Folds the log into the file and empties it; the next commit then starts a new generation.
   void checkpoint();
-  int stampGeneration();
 
   std::filesystem::path path_;
   // Declared first, so that it is released only after the database has closed.
