@@ -24,6 +24,7 @@
 #include "engine/physics/BulletPhysics.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/window/Window.h"
+#include "engine/store/StoredValues.h"
 #include "platform/Reflect.h"
 
 namespace bus::app {
@@ -70,6 +71,8 @@ constexpr const char* kUsage = R"(usage:
                  the format is described in src/engine/input/Recording.h)
   --replay FILE  plays a recording back from the scene it started on, headless or with --window;
                  on a fresh save it ends with the store and the log of the recorded run
+
+  The exit status is 4 when the progress could not be saved (e.g. a full disk).
 )";
 
 struct Options {
@@ -210,16 +213,6 @@ Registry makeRegistry() {
   return r;
 }
 
-std::string showValue(const StoredValue& v) {
-  if (auto* i = std::get_if<std::int32_t>(&v)) return "int " + std::to_string(*i);
-  if (auto* f = std::get_if<float>(&v)) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(*f));
-    return std::string("float ") + buf;
-  }
-  return "string " + Json(std::get<std::string>(v)).dump();
-}
-
 int storeCommand(const Options& o) {
   const auto& w = o.words;
   if (w.size() < 2) return fail("store needs list, get, set or clear");
@@ -227,19 +220,20 @@ int storeCommand(const Options& o) {
   if (!store) return 1;
   const std::string& verb = w[1];
   if (verb == "list" && w.size() == 2) {
-    for (const auto& e : store->entries()) std::cout << e.key << " = " << showValue(e.value) << "\n";
+    for (const auto& e : store->entries())
+      std::cout << e.key << " = " << engine::describeValue(e.value) << "\n";
     return 0;
   }
   if (verb == "clear" && w.size() == 2) {
     store->deleteAll();
-    store->commit();
-    std::cout << "cleared " << store->path().string() << "\n";
-    return store->lastError().empty() ? 0 : fail(store->lastError());
+    const int code = finishSave(*store, 0);
+    if (code == 0) std::cout << "cleared " << store->path().string() << "\n";
+    return code;
   }
   if (verb == "get" && w.size() == 3) {
     for (const auto& e : store->entries())
       if (e.key == w[2]) {
-        std::cout << showValue(e.value) << "\n";
+        std::cout << engine::describeValue(e.value) << "\n";
         return 0;
       }
     std::cerr << "busgame: no key \"" << w[2] << "\"\n";
@@ -265,8 +259,7 @@ int storeCommand(const Options& o) {
     } else {
       return fail("the type is int, float or string");
     }
-    store->commit();
-    return store->lastError().empty() ? 0 : fail(store->lastError());
+    return finishSave(*store, 0);
   }
   return fail("store list | get KEY | set KEY TYPE VALUE | clear");
 }
@@ -354,6 +347,7 @@ int runScene(const Options& o) {
     if (e.level < minimum) return;
     std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
   });
+  reportSaveProblems(*runtime);
 
   Watcher watcher;
   for (const std::string& spec : o.watch)
@@ -409,7 +403,7 @@ int runScene(const Options& o) {
   }
   for (const std::string& spec : watcher.unmatched()) std::cout << "watch: nothing matched " << spec << "\n";
   if (!recorder.finish(error)) return fail(error);
-  return result;
+  return finishSave(runtime->store(), result);
 }
 
 }  // namespace

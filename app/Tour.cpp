@@ -99,6 +99,8 @@ static int playTourOn(const std::filesystem::path& sceneFolder, const std::files
       std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
   });
 
+  reportSaveProblems(runtime);
+
   engine::InputScript script;
   std::string error;
   if (!engine::InputScript::load(sceneFolder / kScript, options.frameSeconds, script, error)) {
@@ -134,7 +136,7 @@ static int playTourOn(const std::filesystem::path& sceneFolder, const std::files
     std::cerr << "busgame: " << error << "\n";
     return 1;
   }
-  return runtime.log().count(LogLevel::Error) == 0 ? 0 : 1;
+  return finishSave(runtime.store(), runtime.log().count(LogLevel::Error) == 0 ? 0 : 1);
 }
 
 }  // namespace bus::app

@@ -39,6 +39,11 @@ class KeyValueStore {
   /// Makes every write since the last commit durable in one step; nothing happens when there was none.
   /// The runtime calls it at the end of each frame.
   virtual void commit() = 0;
+
+  /// Why writes are not reaching the disk at the moment, in words for the player; empty while they
+  /// are, and always for a store without a disk. A window shows it as a notice while it lasts.
+  virtual std::string saveProblem() const { return {}; }
+  bool saveFailing() const { return !saveProblem().empty(); }
 };
 
 }  // namespace bus

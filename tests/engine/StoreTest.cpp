@@ -24,6 +24,7 @@
 
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "support/TempDir.h"
 
 namespace bus::engine {
 namespace {
@@ -33,35 +34,9 @@ namespace fs = std::filesystem;
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 float fromBits(std::uint32_t b) { return std::bit_cast<float>(b); }
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device random;
-    path_ = fs::temp_directory_path() /
-            ("busgame-store-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
 
 std::unique_ptr<SqliteStore> openStore(const fs::path& file) {
   SqliteStore::OpenResult r = SqliteStore::open(file);
@@ -513,6 +488,7 @@ TEST_F(SqliteStoreTest, UnusableFilesAreMovedAsideUntouched) {
     std::function<void(const fs::path&)> make;
     bool movedAside;
     std::string wal;  // a companion file to leave next to it, if any
+    std::size_t salvaged = 0;
   };
   const Case cases[] = {
       {"garbage",
@@ -548,7 +524,7 @@ TEST_F(SqliteStoreTest, UnusableFilesAreMovedAsideUntouched) {
          bytes.append(3 * pageSize, '\0');
          writeBytes(f, bytes);
        },
-       true, ""},
+       true, "", 2000},
       {"database of another program",
        [](const fs::path& f) {
          createDatabase(f, "PRAGMA application_id=7; CREATE TABLE t(x); INSERT INTO t VALUES(1);");
@@ -566,7 +542,7 @@ TEST_F(SqliteStoreTest, UnusableFilesAreMovedAsideUntouched) {
 
     SqliteStore::OpenResult r = SqliteStore::open(f);
     ASSERT_TRUE(r.store) << r.error;
-    EXPECT_TRUE(r.store->entries().empty());
+    EXPECT_EQ(r.store->entries().size(), c.salvaged);
     const std::vector<fs::path> moved = movedAside(dir.path());
     if (!c.movedAside) {
       EXPECT_TRUE(r.notes.empty());
@@ -576,6 +552,9 @@ TEST_F(SqliteStoreTest, UnusableFilesAreMovedAsideUntouched) {
     ASSERT_EQ(moved.size(), 1u);
     ASSERT_EQ(r.notes.size(), 1u);
     EXPECT_NE(r.notes[0].find(moved[0].string()), std::string::npos) << r.notes[0];
+    if (c.salvaged > 0) {
+      EXPECT_NE(r.notes[0].find(std::to_string(c.salvaged) + " values"), std::string::npos) << r.notes[0];
+    }
     EXPECT_EQ(readBytes(moved[0]), original);
     if (!c.wal.empty()) {
       EXPECT_EQ(readBytes(moved[0].string() + "-wal"), c.wal);
@@ -587,7 +566,7 @@ TEST_F(SqliteStoreTest, UnusableFilesAreMovedAsideUntouched) {
     auto again = openStore(f);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->getInt("fresh"), 1);
-    EXPECT_EQ(again->entries().size(), 1u);
+    EXPECT_EQ(again->entries().size(), c.salvaged + 1);
   }
 }
 

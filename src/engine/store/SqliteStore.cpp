@@ -1,6 +1,8 @@
 #include "engine/store/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <limits>
+#include <optional>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -33,12 +38,62 @@ constexpr int kBusyTimeoutCommitMs = 100;
 // Files SQLite may keep next to the database; they belong to it and move with it.
 constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
+// Past this many frames in the log, a commit folds it into the file (SQLite's own default is the same).
+constexpr int kCheckpointFrames = 1000;
+
+// The identity in PRAGMA user_version: bits 0-7 the layout, 8-15 the log generation, 16-30 the save's id.
+std::uint32_t layoutOf(std::uint32_t identity) { return identity & 0xffu; }
+std::uint32_t generationOf(std::uint32_t identity) { return (identity >> 8) & 0xffu; }
+std::uint32_t saveIdOf(std::uint32_t identity) { return (identity >> 16) & 0x7fffu; }
+
+std::uint32_t nextGeneration(std::uint32_t identity) {
+  return (identity & ~0xff00u) | (((generationOf(identity) + 1) & 0xffu) << 8);
+}
+
+std::uint32_t newIdentity(int layout) {
+  std::random_device random;
+  const std::uint32_t id = 1 + random() % 0x7fffu;
+  return (id << 16) | static_cast<std::uint32_t>(layout);
+}
+
+// Whether a log whose newest header says `logged` continues a file whose own header says `own`: the
+// same save, and the generation the file holds or the one after it.
+bool logBelongs(std::uint32_t own, std::uint32_t logged) {
+  if ((own >> 8) == (logged >> 8)) return true;
+  if (saveIdOf(own) == saveIdOf(logged) && generationOf(logged) == ((generationOf(own) + 1) & 0xffu)) {
+    return true;
+  }
+  // A file without an id yet gets its first one in a log of generation 0.
+  return saveIdOf(own) == 0 && generationOf(logged) == 0;
+}
+
 bool isDamage(int rc) {
   rc &= 0xff;
   return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+bool diskFull(int err) { return err == ENOSPC || err == EDQUOT; }
+
+std::string errnoWords(int err) { return diskFull(err) ? "the disk is full" : std::strerror(err); }
+
+// What went wrong, in words a player understands.
+std::string reasonFor(sqlite3* db, int rc) {
+  const int primary = rc & 0xff;
+  const std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && db && diskFull(sqlite3_system_errno(db)))) {
+    return "the disk is full";
+  }
+  if (primary == SQLITE_IOERR) return "the disk could not be read or written (" + detail + ")";
+  if (primary == SQLITE_READONLY) return "the file or its folder is read-only";
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return "another program is using the file";
+  return detail;
+}
+
+std::string adviceFor(const std::string& reason) {
+  return reason.starts_with("the disk is full") ? " Free some space on the disk." : "";
+}
 
 fs::path withSuffix(const fs::path& p, const char* suffix) {
   fs::path out = p;
@@ -65,6 +120,52 @@ int queryFirst(sqlite3* db, const char* sql, std::int64_t* number, std::string* 
   }
   sqlite3_finalize(stmt);
   return rc;
+}
+
+std::uintmax_t sizeOf(const fs::path& p) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(p, ec);
+  return ec ? 0 : size;
+}
+
+// The identity in the file's own header, read past SQLite so that no log is applied; none when the file
+// is not a database.
+std::optional<std::uint32_t> headerIdentity(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char header[100] = {};
+  if (!in.read(header, sizeof header)) return std::nullopt;
+  if (std::memcmp(header, "SQLite format 3", 16) != 0) return std::nullopt;
+  std::uint32_t value = 0;
+  for (int i = 60; i < 64; ++i) value = (value << 8) | static_cast<unsigned char>(header[i]);
+  return value;
+}
+
+// Takes the lock on "<file>-lock" and writes our process id into it; -1 with *error set when another
+// process holds it.
+int lockSaveFile(const fs::path& file, std::string* error) {
+  const fs::path lockPath = withSuffix(file, "-lock");
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    *error = "its lock file " + quoted(lockPath) + " cannot be made: " + errnoWords(errno);
+    return -1;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    char text[24] = {};
+    const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+    const long pid = got > 0 ? std::strtol(text, nullptr, 10) : 0;
+    ::close(fd);
+    *error = err == EWOULDBLOCK ? "another copy of the game" +
+                                      (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+                                      " has it open; close that one first"
+                                : "locking it failed: " + errnoWords(err);
+    return -1;
+  }
+  // Only for the message another instance gets, so failing to write it (a full disk) does no harm.
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+  }
+  return fd;
 }
 
 bool anyExists(const fs::path& p) {
@@ -99,7 +200,8 @@ bool moveAside(const fs::path& file, const std::string& label, fs::path* movedTo
     if (!anyExists(candidate)) target = candidate;
   }
   std::error_code ec;
-  fs::rename(file, target, ec);
+  // A log may be found without its database.
+  if (fs::exists(fs::symlink_status(file, ec))) fs::rename(file, target, ec);
   if (ec) {
     *error = "renaming it to " + quoted(target) + " failed: " + ec.message();
     return false;
@@ -133,31 +235,100 @@ void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db);
 
 void SqliteStore::FinalizeStmt::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 
+SqliteStore::FileLock& SqliteStore::FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+SqliteStore::FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+
+// Reads a row of (key, type, value) into out; false when the value is not one we could have written.
+bool readRow(sqlite3_stmt* rows, StoredValues& out, std::string* key) {
+  const unsigned char* keyText = sqlite3_column_text(rows, 0);
+  key->assign(keyText ? reinterpret_cast<const char*>(keyText) : "",
+              static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
+  const int type = sqlite3_column_int(rows, 1);
+  const int storage = sqlite3_column_type(rows, 2);
+  const std::int64_t number = sqlite3_column_int64(rows, 2);
+  if (type == kTypeInt && storage == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
+      number <= std::numeric_limits<std::int32_t>::max()) {
+    out.set(*key, static_cast<std::int32_t>(number));
+  } else if (type == kTypeFloat && storage == SQLITE_INTEGER && number >= 0 &&
+             number <= std::numeric_limits<std::uint32_t>::max()) {
+    out.set(*key, std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+  } else if (type == kTypeString && storage == SQLITE_TEXT) {
+    const unsigned char* text = sqlite3_column_text(rows, 2);
+    out.setString(*key, std::string_view(reinterpret_cast<const char*>(text),
+                                         static_cast<std::size_t>(sqlite3_column_bytes(rows, 2))));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// What still reads of a damaged file: a scan forwards to the first bad page, then one backwards to it.
+StoredValues salvage(sqlite3* db) {
+  StoredValues out;
+  std::string key;
+  for (const char* sql :
+       {"SELECT key, type, value FROM kv", "SELECT key, type, value FROM kv ORDER BY key DESC"}) {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &rows, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(rows) == SQLITE_ROW) readRow(rows, out, &key);
+    }
+    sqlite3_finalize(rows);
+  }
+  return out;
+}
+
+}  // namespace
+
 struct SqliteStore::Attempt {
-  enum class Verdict { kOpened, kDamaged, kForeign, kFailed };
+  enum class Verdict { kOpened, kDamaged, kForeign, kStrayLog, kFailed };
   Verdict verdict = Verdict::kFailed;
   std::string reason;
   std::unique_ptr<SqliteStore> store;
   std::vector<std::string> notes;
+  /// Of a damaged file, the values that still read.
+  StoredValues salvaged;
 };
 
 SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
   using Verdict = Attempt::Verdict;
   Attempt a;
+  const fs::path log = withSuffix(file, "-wal");
+  const bool logged = sizeOf(log) > 0;
+  const std::optional<std::uint32_t> own = headerIdentity(file);
+  // SQLite would delete such a log unread, or take it for the whole database.
+  if (logged && sizeOf(file) == 0) {
+    a.verdict = Verdict::kStrayLog;
+    a.reason = "there is a write-ahead log but no database";
+    return a;
+  }
+
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Db db(raw);  // a handle comes back even when opening fails, and must be closed
   auto fail = [&](int code, const std::string& what) {
     a.verdict = isDamage(code) ? Verdict::kDamaged : Verdict::kFailed;
-    a.reason = std::string(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)) + " (" + what + ")";
+    a.reason = reasonFor(raw, code) + " (" + what + ")";
+    if (a.verdict == Verdict::kDamaged && raw) a.salvaged = salvage(raw);
     return std::move(a);
   };
   if (rc != SQLITE_OK) return fail(rc, "opening");
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutOpenMs);
-  // Until we know the file is ours, closing must not checkpoint a leftover WAL into it: a file we move
-  // aside has to stay exactly as we found it.
+  // Until we know the file and its log are ours, closing must not checkpoint the log into it: a file we
+  // move aside has to stay exactly as we found it.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (sqlite3_db_readonly(raw, "main") == 1) {
     a.reason = "the file is read-only";
@@ -168,6 +339,18 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
   std::int64_t tables = 0;
   std::int64_t version = 0;
   std::string check;
+  // Reading goes through the log without writing it into the file.
+  if ((rc = queryFirst(raw, "PRAGMA user_version", &version, nullptr)) != SQLITE_OK) {
+    return fail(rc, "reading the header");
+  }
+  const auto identity = static_cast<std::uint32_t>(version);
+  if (logged && own && !logBelongs(*own, identity)) {
+    a.verdict = Verdict::kStrayLog;
+    a.reason = "the file is save " + std::to_string(saveIdOf(*own)) + "." +
+               std::to_string(generationOf(*own)) + ", its log writes save " +
+               std::to_string(saveIdOf(identity)) + "." + std::to_string(generationOf(identity));
+    return a;
+  }
   if ((rc = queryFirst(raw, "PRAGMA application_id", &appId, nullptr)) != SQLITE_OK) {
     return fail(rc, "reading the header");
   }
@@ -186,13 +369,13 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
   if (check != "ok") {
     a.verdict = Verdict::kDamaged;
     a.reason = "the integrity check says " + check;
+    a.salvaged = salvage(raw);
     return a;
   }
-  if ((rc = queryFirst(raw, "PRAGMA user_version", &version, nullptr)) != SQLITE_OK) {
-    return fail(rc, "reading the layout version");
-  }
-  if (appId == kApplicationId && version > kSchemaVersion) {
-    a.reason = "it was written by a newer version of the game (layout " + std::to_string(version) + ")";
+  const bool ours = appId == kApplicationId;
+  if (ours && static_cast<int>(layoutOf(identity)) > kSchemaVersion) {
+    a.reason =
+        "it was written by a newer version of the game (layout " + std::to_string(layoutOf(identity)) + ")";
     return a;
   }
 
@@ -208,9 +391,12 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
   if ((rc = sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
     return fail(rc, "setting synchronous mode");
   }
-  if (appId != kApplicationId || version != kSchemaVersion || tables == 0) {
+  std::uint32_t current = identity;
+  if (!ours || static_cast<int>(layoutOf(identity)) != kSchemaVersion || tables == 0 ||
+      saveIdOf(identity) == 0) {
+    current = saveIdOf(identity) != 0 ? (identity & ~0xffu) | kSchemaVersion : newIdentity(kSchemaVersion);
     const std::string setup = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                              "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                              "; PRAGMA user_version=" + std::to_string(current) +
                               "; CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL,"
                               " type INTEGER NOT NULL, value) WITHOUT ROWID; COMMIT;";
     if ((rc = sqlite3_exec(raw, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
@@ -220,6 +406,7 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
 
   std::unique_ptr<SqliteStore> store(new SqliteStore());
   store->path_ = file;
+  store->identity_ = current;
 
   sqlite3_stmt* rows = nullptr;
   if ((rc = sqlite3_prepare_v2(raw, "SELECT key, type, value FROM kv", -1, &rows, nullptr)) != SQLITE_OK) {
@@ -228,28 +415,12 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
   Stmt rowsGuard(rows);
   int skipped = 0;
   std::string firstSkipped;
+  std::string key;
   while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
-    const unsigned char* keyText = sqlite3_column_text(rows, 0);
-    std::string key(keyText ? reinterpret_cast<const char*>(keyText) : "", sqlite3_column_bytes(rows, 0));
-    const int type = sqlite3_column_int(rows, 1);
-    const int storage = sqlite3_column_type(rows, 2);
-    const std::int64_t number = sqlite3_column_int64(rows, 2);
-    if (type == kTypeInt && storage == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
-        number <= std::numeric_limits<std::int32_t>::max()) {
-      store->values_.set(key, static_cast<std::int32_t>(number));
-    } else if (type == kTypeFloat && storage == SQLITE_INTEGER && number >= 0 &&
-               number <= std::numeric_limits<std::uint32_t>::max()) {
-      store->values_.set(key, std::bit_cast<float>(static_cast<std::uint32_t>(number)));
-    } else if (type == kTypeString && storage == SQLITE_TEXT) {
-      const unsigned char* text = sqlite3_column_text(rows, 2);
-      store->values_.setString(key,
-                               std::string_view(reinterpret_cast<const char*>(text),
-                                                static_cast<std::size_t>(sqlite3_column_bytes(rows, 2))));
-    } else {
-      if (skipped++ == 0) firstSkipped = key;
-    }
+    if (!readRow(rows, store->values_, &key) && skipped++ == 0) firstSkipped = key;
   }
   if (rc != SQLITE_DONE) return fail(rc, "reading the saved values");
+  rowsGuard.reset();
   if (skipped > 0) {
     a.notes.push_back("The save file " + quoted(file) + " has " + std::to_string(skipped) +
                       " unreadable value(s), which read as missing (the first is '" + firstSkipped + "').");
@@ -277,11 +448,21 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
     s.stmt->reset(stmt);
   }
 
-  // It is ours: a clean close may fold the WAL back into the file again.
+  // It is ours: a clean close may fold the log back into the file again. We checkpoint ourselves so that
+  // we know when a new log starts; the hook replaces SQLite's automatic checkpoints.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  sqlite3_busy_timeout(raw, kBusyTimeoutCommitMs);
-  // db_ must be set last: the statements above are finalized before it closes even on early return.
+  sqlite3_wal_hook(
+      raw,
+      [](void* self, sqlite3*, const char*, int frames) {
+        static_cast<SqliteStore*>(self)->walFrames_ = frames;
+        return SQLITE_OK;
+      },
+      store.get());
+  // db_ must be set before the checkpoint, and statements are finalized before it closes even on early
+  // return.
   store->db_ = std::move(db);
+  store->checkpoint();
+  sqlite3_busy_timeout(raw, kBusyTimeoutCommitMs);
   a.verdict = Verdict::kOpened;
   a.store = std::move(store);
   return a;
@@ -315,11 +496,43 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file) {
     result.error = "Cannot use the save file " + quoted(file) + ": it is not a regular file";
     return result;
   }
+  // Before anything is read or moved, so that two games never both repair or write the same file.
+  std::string lockError;
+  FileLock lock(lockSaveFile(file, &lockError));
+  if (!lockError.empty()) {
+    result.error = "Cannot open the save file " + quoted(file) + ": " + lockError;
+    return result;
+  }
 
   Attempt a = attempt(file);
+  if (a.verdict == Verdict::kStrayLog) {
+    // Both stay aside exactly as found; the file itself comes back without the log.
+    a.store.reset();
+    fs::path movedTo;
+    std::string moveError;
+    if (!moveAside(file, "other-log", &movedTo, &moveError)) {
+      result.error = "The save file " + quoted(file) + " has a write-ahead log that is not its own (" +
+                     a.reason + ") and could not be moved aside: " + moveError;
+      return result;
+    }
+    if (fs::exists(movedTo, ec)) fs::copy_file(movedTo, file, ec);
+    if (ec) {
+      result.error =
+          "The save file " + quoted(file) + " was moved to " + quoted(movedTo) +
+          " with a write-ahead log that is not its own, and copying it back failed: " + ec.message();
+      return result;
+    }
+    result.notes.push_back(
+        "The save file " + quoted(file) + " had a write-ahead log beside it that belongs to another save (" +
+        a.reason + "); it was not applied. Both were kept as " + quoted(movedTo) + " and " +
+        quoted(withSuffix(movedTo, "-wal")) + ", and the save file opened without the log.");
+    a = attempt(file);
+  }
+  StoredValues salvaged;
   if (a.verdict == Verdict::kDamaged || a.verdict == Verdict::kForeign) {
     const bool damaged = a.verdict == Verdict::kDamaged;
     a.store.reset();
+    salvaged = std::move(a.salvaged);
     fs::path movedTo;
     std::string moveError;
     if (!moveAside(file, damaged ? "damaged" : "foreign", &movedTo, &moveError)) {
@@ -327,20 +540,32 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file) {
                      ") and could not be moved aside: " + moveError;
       return result;
     }
+    const std::vector<StoredEntry> recovered = salvaged.sorted();
     result.notes.push_back("The save file " + quoted(file) + (damaged ? " is damaged: " : " is not ours: ") +
-                           a.reason + ". It was moved to " + quoted(movedTo) + " and a new one was started.");
+                           a.reason + ". It was moved to " + quoted(movedTo) + " and a new one was started" +
+                           (recovered.empty() ? std::string(".")
+                                              : " with the " + std::to_string(recovered.size()) +
+                                                    " values that could be recovered."));
     a = attempt(file);
   }
   if (a.verdict != Verdict::kOpened) {
-    result.error = "Cannot open the save file " + quoted(file) + ": " + a.reason;
+    result.error = "Cannot open the save file " + quoted(file) + ": " + a.reason + "." + adviceFor(a.reason);
     return result;
   }
+  for (StoredEntry& e : salvaged.sorted()) {
+    a.store->values_.set(e.key, std::move(e.value));
+    a.store->markDirty(e.key);
+  }
+  a.store->commit();
+  a.store->lock_ = std::move(lock);
   result.notes.insert(result.notes.end(), a.notes.begin(), a.notes.end());
   result.store = std::move(a.store);
   return result;
 }
 
 SqliteStore::~SqliteStore() {
+  // Whoever listens may be going away too; what is still unsaved is theirs to check before.
+  listener_ = nullptr;
   // The last chance to save, so it may wait as long as opening does.
   if (db_) sqlite3_busy_timeout(db_.get(), kBusyTimeoutOpenMs);
   commit();
@@ -380,8 +605,18 @@ void SqliteStore::deleteAll() {
 
 std::vector<StoredEntry> SqliteStore::entries() const { return values_.sorted(); }
 
+void SqliteStore::checkpoint() {
+  int frames = -1;
+  int done = -1;
+  if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &done) ==
+      SQLITE_OK) {
+    walFrames_ = 0;
+    stampPending_ = true;
+  }
+}
+
 void SqliteStore::commit() {
-  if (!hasUncommittedWrites()) return;
+  if (!hasUncommittedWrites() || !db_) return;
   sqlite3* db = db_.get();
   auto run = [](sqlite3_stmt* stmt) {
     int rc = sqlite3_step(stmt);
@@ -390,6 +625,12 @@ void SqliteStore::commit() {
   };
 
   int rc = run(begin_.get());
+  // The first commit of a new log marks it with the next generation, before any of its values.
+  const std::uint32_t stamp = stampPending_ ? nextGeneration(identity_) : identity_;
+  if (rc == SQLITE_OK && stampPending_) {
+    const std::string sql = "PRAGMA user_version=" + std::to_string(stamp);
+    rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
   if (rc == SQLITE_OK && deleteAllPending_) rc = run(eraseAll_.get());
   for (auto key = dirty_.begin(); rc == SQLITE_OK && key != dirty_.end(); ++key) {
     const StoredValue* value = values_.find(*key);
@@ -415,13 +656,23 @@ void SqliteStore::commit() {
   }
   if (rc == SQLITE_OK) rc = run(commit_.get());
   if (rc != SQLITE_OK) {
-    lastError_ = "Saving to " + quoted(path_) + " failed: " + sqlite3_errmsg(db);
+    const std::string reason = reasonFor(db, rc);
+    const bool first = lastError_.empty();
+    lastError_ =
+        "Your progress cannot be saved to " + quoted(path_) + ": " + reason + "." + adviceFor(reason);
     if (!sqlite3_get_autocommit(db)) run(rollback_.get());
+    if (first && listener_) listener_(lastError_);
     return;
   }
   dirty_.clear();
   deleteAllPending_ = false;
-  lastError_.clear();
+  identity_ = stamp;
+  stampPending_ = false;
+  if (walFrames_ >= kCheckpointFrames) checkpoint();
+  if (!lastError_.empty()) {
+    lastError_.clear();
+    if (listener_) listener_("");
+  }
 }
 
 }  // namespace bus::engine

@@ -2,7 +2,12 @@
 // The save file: a KeyValueStore in one SQLite database. Every value is cached in memory at open, so
 // reads and writes never touch the disk; commit() writes what changed in one transaction, and a commit
 // that returned has been synced (WAL, synchronous=FULL), so it survives a killed process or a power cut.
-// One thread at a time.
+// One thread at a time, and one process per file: the store holds a lock on it while open.
+//
+// Each file carries an identity in its header (PRAGMA user_version: the layout in the low byte, above it a
+// generation that moves on each time the write-ahead log starts over, and a random id of the save). The
+// first commit of each new log writes it, so a log left beside a file it does not belong to is known
+// before SQLite applies it.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +34,8 @@ class SqliteStore final : public KeyValueStore {
  public:
   /// Written into the file header so that we recognise our own files ("BuSg").
   static constexpr std::int32_t kApplicationId = 0x42755367;
-  /// The table layout's version, kept in PRAGMA user_version; a file with a higher one is refused.
+  /// The table layout's version, kept in the low byte of PRAGMA user_version; a file with a higher one
+  /// is refused.
   static constexpr int kSchemaVersion = 1;
 
   struct OpenResult {
@@ -42,7 +48,10 @@ class SqliteStore final : public KeyValueStore {
   };
 
   /// Opens or creates the store at file, creating missing folders. A file that is damaged or belongs
-  /// to another program is renamed next to itself (never overwriting anything) and a new store started.
+  /// to another program is renamed next to itself (never overwriting anything) and a new store started
+  /// with whatever values of a damaged one still read. A write-ahead log that belongs to another file
+  /// is moved aside with a copy of the file, which then opens without it. A file another process has
+  /// open is refused.
   static OpenResult open(const std::filesystem::path& file);
 
   /// Commits pending writes.
@@ -68,9 +77,14 @@ class SqliteStore final : public KeyValueStore {
   void commit() override;
 
   const std::filesystem::path& path() const { return path_; }
-  /// Why the last commit failed; empty once one succeeds.
+  /// Why the last commit failed, for the player; empty once one succeeds.
   const std::string& lastError() const { return lastError_; }
+  std::string saveProblem() const override { return lastError_; }
   bool hasUncommittedWrites() const { return deleteAllPending_ || !dirty_.empty(); }
+  /// Called once when commits start failing, with the problem, and once with "" when one succeeds again.
+  void setProblemListener(std::function<void(const std::string&)> listener) {
+    listener_ = std::move(listener);
+  }
 
  private:
   struct CloseDb {
@@ -88,13 +102,30 @@ class SqliteStore final : public KeyValueStore {
   };
   using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
+  // An advisory lock on "<file>-lock"; the kernel drops it when the process dies, so it never goes stale.
+  class FileLock {
+   public:
+    FileLock() = default;
+    explicit FileLock(int fd) : fd_(fd) {}
+    FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    FileLock& operator=(FileLock&& other) noexcept;
+    ~FileLock();
+
+   private:
+    int fd_ = -1;
+  };
+
   struct Attempt;
 
   SqliteStore() = default;
   static Attempt attempt(const std::filesystem::path& file);
   void markDirty(std::string_view key);
+  // Folds the log into the file and empties it; the next commit then starts a new generation.
+  void checkpoint();
 
   std::filesystem::path path_;
+  // Declared first, so that it is released only after the database has closed.
+  FileLock lock_;
   // Statements are declared after db_ so that they are finalized before it closes.
   Db db_;
   Stmt begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
@@ -103,6 +134,12 @@ class SqliteStore final : public KeyValueStore {
   KeySet dirty_;
   bool deleteAllPending_ = false;
   std::string lastError_;
+  std::function<void(const std::string&)> listener_;
+
+  // The file's identity as this connection sees it (PRAGMA user_version).
+  std::uint32_t identity_ = 0;
+  bool stampPending_ = false;
+  int walFrames_ = 0;
 };
 
 }  // namespace bus::engine

@@ -16,6 +16,10 @@ namespace bus::engine {
 /// Floats count as equal only bit for bit, so that -0 against 0 is a change and a NaN equals itself.
 bool sameValue(const StoredValue& a, const StoredValue& b);
 
+/// A value as a person reads it: "int 5", "float 1.5", "string \"text\"". Strings are quoted as in
+/// JSON, except that bytes which are not valid UTF-8 show as \xHH, so that every stored string prints.
+std::string describeValue(const StoredValue& value);
+
 class StoredValues {
  public:
   /// A missing key, or one holding another type, reads 0, 0.0 or "".
