@@ -1,5 +1,6 @@
 #include "GameRegistry.h"
 
+#include "ads/AdsRegistry.h"
 #include "body/BodyRegistry.h"
 #include "cameras/CamerasRegistry.h"
 #include "driving/DrivingRegistry.h"
@@ -17,6 +18,7 @@ void registerGame(Registry& r) {
   registerDriving(r);
   registerBody(r);
   registerCameras(r);
+  registerAds(r);
 }
 
 }  // namespace bus

@@ -55,6 +55,7 @@ Runtime::Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store,
     : registry_(registry),
       options_(std::move(options)),
       store_(store ? std::move(store) : std::make_unique<MemoryStore>()),
+      ads_(std::make_unique<SimulatedAds>(log_, adSettingsFromBuild())),
       app_(std::make_unique<HeadlessApp>()),
       physics_(std::make_unique<NullPhysics>()),
       scene_(*this, registry),
@@ -156,6 +157,7 @@ void Runtime::step() {
   }
   physicsAccumulator_ = std::min<double>(physicsAccumulator_, time_.fixedDeltaTime);
 
+  ads_->update(time_.unscaledDeltaTime);
   scene_.dispatchBegin();
   scene_.dispatchFrame();
   scene_.resumeRoutines();

@@ -10,6 +10,7 @@
 
 #include "engine/PhysicsBackend.h"
 #include "engine/SceneLoader.h"
+#include "engine/ads/SimulatedAds.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/headless/HeadlessRenderer.h"
 #include "platform/Input.h"
@@ -52,6 +53,7 @@ class Runtime final : public Services, public SceneManager {
   Log& log() override { return log_; }
   RenderSettings& rendering() override { return rendering_; }
   Renderer& renderer() override { return renderer_; }
+  Ads& ads() override { return *ads_; }
 
   // SceneManager
   void loadScene(std::string_view name) override;
@@ -99,6 +101,7 @@ class Runtime final : public Services, public SceneManager {
   Time time_;
   Input input_;
   Log log_;
+  std::unique_ptr<SimulatedAds> ads_;
   RenderSettings rendering_;
   std::unique_ptr<HeadlessApp> app_;
   std::unique_ptr<PhysicsBackend> physics_;

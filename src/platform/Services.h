@@ -18,6 +18,7 @@ class Log;
 struct Time;
 struct RenderSettings;
 class GameObject;
+class Ads;
 
 /// An asynchronous scene load.
 struct SceneLoadOperation {
@@ -92,6 +93,7 @@ class Services {
   virtual Log& log() = 0;
   virtual RenderSettings& rendering() = 0;
   virtual Renderer& renderer() = 0;
+  virtual Ads& ads() = 0;
 };
 
 }  // namespace bus
