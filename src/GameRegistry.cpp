@@ -1,5 +1,6 @@
 #include "GameRegistry.h"
 
+#include "ads/AdsRegistry.h"
 #include "body/BodyRegistry.h"
 #include "cameras/CamerasRegistry.h"
 #include "driving/DrivingRegistry.h"
@@ -21,6 +22,7 @@ void registerGame(Registry& r) {
   registerCameras(r);
   registerWorld(r);
   registerMissions(r);
+  registerAds(r);
 }
 
 }  // namespace bus

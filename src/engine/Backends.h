@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/PhysicsBackend.h"
+#include "engine/ads/SimulatedAds.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/render/RenderSettings.h"
@@ -29,7 +30,10 @@ struct Backends {
   RendererFactory renderer;
   /// Null: no physics (Runtime::setPhysics may still set it before the first frame).
   std::unique_ptr<PhysicsBackend> physics;
-  // Audio and Ads join here, each with a headless default.
+  /// Null: the simulated SDKs with this build's ad settings. Phones have the real SDKs; here both
+  /// backends show the simulation (the window as placeholders).
+  std::unique_ptr<SimulatedAds> ads;
+  // Audio joins here, with a headless default.
 };
 
 }  // namespace bus::engine

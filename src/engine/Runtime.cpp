@@ -60,7 +60,9 @@ RuntimeServices::RuntimeServices(std::unique_ptr<KeyValueStore> store, SceneMana
     : store_(store ? std::move(store) : std::make_unique<MemoryStore>()),
       scenes_(scenes),
       app_(backends.app ? std::move(backends.app) : std::make_unique<HeadlessApp>()),
-      physics_(backends.physics ? std::move(backends.physics) : std::make_unique<NullPhysics>()) {}
+      physics_(backends.physics ? std::move(backends.physics) : std::make_unique<NullPhysics>()),
+      ads_(backends.ads ? std::move(backends.ads)
+                        : std::make_unique<SimulatedAds>(log_, adSettingsFromBuild())) {}
 
 Runtime::Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store, RuntimeOptions options,
                  Backends backends)
@@ -176,6 +178,7 @@ void Runtime::step() {
   }
   physicsAccumulator_ = std::min<double>(physicsAccumulator_, time().fixedDeltaTime);
 
+  services_.ads_->update(t.unscaledDeltaTime);
   scene_.dispatchBegin();
   // After onBegin, so that what a frame's input does meets components that have read their state.
   stream_.deliver(input, inputState(), scene_, log());

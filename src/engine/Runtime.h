@@ -12,6 +12,7 @@
 #include "engine/Backends.h"
 #include "engine/PhysicsBackend.h"
 #include "engine/SceneLoader.h"
+#include "engine/ads/SimulatedAds.h"
 #include "engine/input/InputStream.h"
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
@@ -53,6 +54,7 @@ class RuntimeServices final : public Services {
   Log& log() override { return log_; }
   RenderSettings& rendering() override { return rendering_; }
   Renderer& renderer() override { return *renderer_; }
+  Ads& ads() override { return *ads_; }
 
  private:
   friend class Runtime;
@@ -65,6 +67,7 @@ class RuntimeServices final : public Services {
   std::unique_ptr<App> app_;
   std::unique_ptr<PhysicsBackend> physics_;
   std::unique_ptr<FrameRenderer> renderer_;
+  std::unique_ptr<SimulatedAds> ads_;
 };
 
 class Runtime final : public SceneManager {
@@ -85,6 +88,7 @@ class Runtime final : public SceneManager {
   Log& log() { return services_.log_; }
   RenderSettings& rendering() { return services_.rendering_; }
   Renderer& renderer() { return *services_.renderer_; }
+  SimulatedAds& ads() { return *services_.ads_; }
 
   // SceneManager
   void loadScene(std::string_view name) override;

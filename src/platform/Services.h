@@ -21,6 +21,7 @@ class Log;
 struct Time;
 struct RenderSettings;
 class GameObject;
+class Ads;
 
 /// An asynchronous scene load.
 struct SceneLoadOperation {
@@ -101,6 +102,7 @@ class Services {
   virtual Log& log() = 0;
   virtual RenderSettings& rendering() = 0;
   virtual Renderer& renderer() = 0;
+  virtual Ads& ads() = 0;
 
   /// What the game would make class-wide (a mirror's re-entrancy flag, an ad manager's single
   /// instance) is held here instead: one default-constructed T per runtime, made on first use, so
