@@ -1,5 +1,6 @@
 #include "missions/Success.h"
 
+#include "ads/AdManager1.h"
 #include "missions/ParkingManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Reflect.h"
@@ -32,21 +33,28 @@ void Success::showLoading() {
   if (Text* t = LoadingTXT.get()) t->text = "Loading...";
 }
 
-// Each way out also asks for an interstitial, once the ad manager exists.
+void Success::askForInterstitial() {
+  if (AdManager1* ads = AdManager1::instance(services())) ads->showInterstitial();
+}
+
+// Each way out also asks the ad manager for an interstitial.
 void Success::Continue() {
   showLoading();
   store().setInt(keys::LevelID, store().getInt(keys::LevelID) + 1);
   scenes().loadScene(scenes().activeSceneName());
+  askForInterstitial();
 }
 
 void Success::Retry() {
   showLoading();
   scenes().loadScene(scenes().activeSceneName());
+  askForInterstitial();
 }
 
 void Success::Exit() {
   showLoading();
   scenes().loadScene(garageName);
+  askForInterstitial();
 }
 
 void Success::ActiveHelper() {

@@ -33,6 +33,7 @@ class Success : public SceneComponent {
  private:
   TimedRoutine begin();
   void showLoading();
+  void askForInterstitial();
 };
 
 }  // namespace bus

@@ -76,7 +76,7 @@ TEST(AdManager1, StartsTheBannerAndAnInterstitialAndOutlivesItsScene) {
     // A later scene brings its own manager: it goes at once, and the first one keeps its banner.
     f.t.load(kLaterScene, "Later");
     f.seconds(1);
-    EXPECT_EQ(AdManager1::instance(f.t.runtime()), &m);
+    EXPECT_EQ(AdManager1::instance(f.t.runtime().services()), &m);
     EXPECT_EQ(f.t.scene().find("SecondAds"), nullptr);
     EXPECT_NE(f.t.scene().find("AdManager1"), nullptr);
     ASSERT_EQ(f.sim().banners().size(), 1u);
@@ -89,8 +89,8 @@ TEST(AdManager1, RuntimesSideBySideEachHaveTheirOwn) {
   AdsFixture a, b;
   auto& first = a.t.object("Ads").addComponent<AdManager1>();
   auto& second = b.t.object("Ads").addComponent<AdManager1>();
-  EXPECT_EQ(AdManager1::instance(a.t.runtime()), &first);
-  EXPECT_EQ(AdManager1::instance(b.t.runtime()), &second);
+  EXPECT_EQ(AdManager1::instance(a.t.runtime().services()), &first);
+  EXPECT_EQ(AdManager1::instance(b.t.runtime().services()), &second);
   EXPECT_FALSE(second.destroyed());
 }
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "ads/AdManager1.h"
+#include "engine/ads/SimulatedAds.h"
 #include "missions/LevelLoader.h"
 #include "missions/LevelSelect.h"
 #include "missions/ParkingManager.h"
@@ -77,11 +79,20 @@ SceneComponent& successIn(test::TestScene& t) { return *t.scene().find("Menu")->
 TEST(Success, ContinueRetryAndExitLeaveTheLevel) {
   SceneFolder f;
   test::TestScene t(nullptr, f.options());
+  t.object("Ads").addComponent<AdManager1>();
+  auto interstitialsAskedFor = [&t] {
+    int n = 0;
+    for (const auto& l : t.runtime().ads().loads()) n += l.kind == engine::AdKind::Interstitial;
+    return n;
+  };
   t.store().setInt("LevelID", 1);
   ASSERT_TRUE(t.runtime().loadSceneNow("Lot"));
   t.step();
+  int asked = interstitialsAskedFor();
   auto& menu = static_cast<Success&>(successIn(t));
   menu.Continue();
+  // Nothing has loaded yet, so each way out asks for a fresh interstitial.
+  EXPECT_EQ(interstitialsAskedFor(), asked + 1);
   EXPECT_EQ(t.scene().find("Menu/Loading")->getComponent<Text>()->text, "Loading...");
   EXPECT_EQ(t.store().getInt("LevelID"), 2);
   t.step(2);
@@ -100,6 +111,7 @@ TEST(Success, ContinueRetryAndExitLeaveTheLevel) {
   static_cast<Success&>(successIn(t)).Exit();
   t.step(2);
   EXPECT_EQ(t.runtime().activeSceneName(), "Yard");
+  EXPECT_EQ(interstitialsAskedFor(), asked + 4);
 }
 
 TEST(Success, ActiveHelperTogglesTheRefereesHelper) {

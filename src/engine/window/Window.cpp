@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/window/AdPlaceholders.h"
 #include "engine/window/GlRenderer.h"
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/WindowApp.h"
@@ -268,6 +269,7 @@ bool Window::frame() {
   // Target textures are not drawn in the window yet: a camera's own renders are only let go.
   if (renderer_) renderer_->takeRequests();
   widgets_->draw(runtime_->scene(), static_cast<float>(h), playerInput_ ? &runtime_->inputStream() : nullptr);
+  drawAdPlaceholders(runtime_->ads(), static_cast<float>(w), static_cast<float>(h));
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   bool captured = capture_.empty() || writeCapture(w, h);
