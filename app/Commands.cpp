@@ -11,6 +11,7 @@
 
 #include "GameRegistry.h"
 #include "app/HudPrinter.h"
+#include "app/ProvingGround.h"
 #include "app/SaveFile.h"
 #include "app/Tour.h"
 #include "app/WindowPlay.h"
@@ -37,6 +38,9 @@ constexpr const char* kUsage = R"(usage:
   busgame tour [--save PATH]
       plays a whole session headless through the player's buttons (scenes/inputs/tour.txt), on a
       fresh save unless one is given, and prints what happened
+  busgame proving-ground [--bus N] [--levels E,S,B] [--csv DIR]
+      drives each bus model (or bus N) at those upgrade levels (default 0,0,0) through the standard
+      manoeuvres on flat test ground and prints its figures; --csv writes each run's trace
   busgame components
       every component class that scene files can use, with its fields and operations
 
@@ -336,6 +340,17 @@ int runScene(const Options& o) {
 int runCommandLine(int argc, char** argv) {
   Options o;
   std::string error;
+  if (argc > 1 && std::string(argv[1]) == "proving-ground") {
+    // Its own options; --scenes as everywhere.
+    std::vector<std::string> args;
+    for (int i = 2; i < argc; ++i) {
+      if (std::string(argv[i]) == "--scenes" && i + 1 < argc)
+        o.scenes = argv[++i];
+      else
+        args.push_back(argv[i]);
+    }
+    return provingGroundCommand(sceneFolder(o), args);
+  }
   if (!parseOptions(argc, argv, o, error)) return fail(error + "\n" + kUsage);
   if (!o.words.empty() && o.words[0] == "help") {
     std::cout << kUsage;
