@@ -71,7 +71,8 @@ struct Sample {
 /// One run: a fresh runtime with the bus on its ground, a driver that holds the pedals, and a trace.
 class Run {
  public:
-  Run(const ProvingSetup& s, std::string name, float slopePercent = 0, float yaw = 0) : setup_(s), name_(std::move(name)) {
+  Run(const ProvingSetup& s, std::string name, float slopePercent = 0, float yaw = 0)
+      : setup_(s), name_(std::move(name)) {
     auto store = std::make_unique<engine::MemoryStore>();
     store->setInt(keys::CarID, s.bus);
     store->setInt(keys::compose(keys::Engine, s.bus), s.levels.engine);
@@ -91,7 +92,8 @@ class Run {
     if (!car_) return;
     dash_ = car_->gameObject().getComponent<kmh>();
     body_ = car_->gameObject().getComponent<RigidBody>();
-    for (std::size_t i = 0; i < 4 && i < car_->Wheel_Colliders.size(); ++i) wheels_[i] = car_->Wheel_Colliders[i].get();
+    for (std::size_t i = 0; i < 4 && i < car_->Wheel_Colliders.size(); ++i)
+      wheels_[i] = car_->Wheel_Colliders[i].get();
     yaw_ = heading();
   }
   ~Run() { writeTrace(); }
@@ -155,8 +157,9 @@ class Run {
     std::error_code ec;
     std::filesystem::create_directories(*setup_.csvFolder, ec);
     const UpgradeLevels& l = setup_.levels;
-    auto path = *setup_.csvFolder / ("bus" + std::to_string(setup_.bus) + "_" + std::to_string(l.engine) + "-" +
-                                     std::to_string(l.speed) + "-" + std::to_string(l.brake) + "_" + name_ + ".csv");
+    auto path =
+        *setup_.csvFolder / ("bus" + std::to_string(setup_.bus) + "_" + std::to_string(l.engine) + "-" +
+                             std::to_string(l.speed) + "-" + std::to_string(l.brake) + "_" + name_ + ".csv");
     std::ofstream out(path);
     out << "time,x,y,z,speed_kmh,yaw_rate_deg_s,roll_deg";
     for (const char* what : {"load_N", "slip_forward", "slip_sideways"})
@@ -326,8 +329,10 @@ bool parseLevels(const std::string& text, UpgradeLevels& l) {
     ++p;
   }
   if (p != end) return false;
-  if (count == 1) v[1] = v[2] = v[0];  // one number: every upgrade at that level
-  else if (count != 3) return false;
+  if (count == 1)
+    v[1] = v[2] = v[0];  // one number: every upgrade at that level
+  else if (count != 3)
+    return false;
   l = {v[0], v[1], v[2]};
   return true;
 }
@@ -356,7 +361,8 @@ std::optional<ProvingFigures> runProvingGround(const ProvingSetup& setup, std::s
   for (const Job& job : jobs) {
     Run r(setup, job.name, job.slope, job.yaw);
     if (!r.ok()) {
-      error = "bus " + std::to_string(setup.bus) + " could not be spawned on the proving ground\n" + r.error();
+      error =
+          "bus " + std::to_string(setup.bus) + " could not be spawned on the proving ground\n" + r.error();
       return std::nullopt;
     }
     job.run(r);
@@ -371,11 +377,12 @@ void printProvingTable(std::ostream& out, const ProvingSetup& s, const ProvingFi
     return std::string(buf);
   };
   auto stopText = [&](const StopFigures& st) {
-    return num(st.distance, "m") + ", MFDD " + num(st.mfdd, "m/s²", 2) + (st.locked() ? ", wheels slide" : "") +
-           ", grip used " + num(st.peakSlip, "", 2);
+    return num(st.distance, "m") + ", MFDD " + num(st.mfdd, "m/s²", 2) +
+           (st.locked() ? ", wheels slide" : "") + ", grip used " + num(st.peakSlip, "", 2);
   };
   auto cornerText = [&](const CornerFigures& c) {
-    std::string t = num(c.lateral, "m/s²", 2) + ", roll " + num(c.roll, "°") + " (" + num(c.rollPerG(), "°/g") + ")";
+    std::string t =
+        num(c.lateral, "m/s²", 2) + ", roll " + num(c.roll, "°") + " (" + num(c.rollPerG(), "°/g") + ")";
     if (c.rolledOver) return t + ", ROLLED OVER";
     return t + (c.wheelLifted ? ", a wheel lifts" : ", all wheels down");
   };
@@ -387,26 +394,29 @@ void printProvingTable(std::ostream& out, const ProvingSetup& s, const ProvingFi
   const Row rows[] = {
       {"0-50 km/h", seconds(f.to50), "12-20 s"},
       {"0-80 km/h", seconds(f.to80), ""},
-      {"top speed", num(f.topSpeed, "km/h") + " (dashboard " + num(f.topSpeedShown, "km/h") + ")", "70-100 km/h"},
+      {"top speed", num(f.topSpeed, "km/h") + " (dashboard " + num(f.topSpeedShown, "km/h") + ")",
+       "70-100 km/h"},
       {"stop from 60, BRAKE", stopText(f.brakeButton), "<= 36.7 m, >= 5.0 m/s², no slide"},
       {"stop from 60, reverse pedal", stopText(f.reversePedal), ""},
       {"turning circle", num(f.turningCircle, "m"), "21-24 m"},
       {"full lock at 30 km/h", cornerText(f.at30), "several °/g"},
       {"full lock at 50 km/h", cornerText(f.at50), "stays on its wheels"},
       {"coast-down at 50 km/h", num(f.coastDown, "m/s²", 2), ""},
-      {"BRAKE on 10 % slope", std::string("facing up ") + (f.holdsFacingUp ? "holds" : "SLIPS") + ", facing down " +
-                                  (f.holdsFacingDown ? "holds" : "SLIPS"),
+      {"BRAKE on 10 % slope",
+       std::string("facing up ") + (f.holdsFacingUp ? "holds" : "SLIPS") + ", facing down " +
+           (f.holdsFacingDown ? "holds" : "SLIPS"),
        "holds"},
   };
-  out << "Bus" << s.bus << ", upgrades engine " << s.levels.engine << ", speed " << s.levels.speed << ", brake "
-      << s.levels.brake << "\n";
+  out << "Bus" << s.bus << ", upgrades engine " << s.levels.engine << ", speed " << s.levels.speed
+      << ", brake " << s.levels.brake << "\n";
   // Padded by characters, not bytes: the units have a few that take two.
   auto pad = [](const std::string& text, std::size_t width) {
     std::size_t chars = 0;
     for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
     return text + std::string(width > chars ? width - chars : 0, ' ');
   };
-  for (const Row& r : rows) out << "  " << pad(r.what, 28) << " " << pad(r.value, 62) << " " << r.target << "\n";
+  for (const Row& r : rows)
+    out << "  " << pad(r.what, 28) << " " << pad(r.value, 62) << " " << r.target << "\n";
 }
 
 int busModelCount(const std::filesystem::path& sceneFolder) {
@@ -420,7 +430,8 @@ int provingGroundCommand(const std::filesystem::path& sceneFolder, const std::ve
   setup.sceneFolder = sceneFolder;
   std::optional<int> bus;
   auto usage = [](const std::string& why) {
-    std::cerr << "busgame: " << why << "\nusage: busgame proving-ground [--bus N] [--levels E,S,B] [--csv DIR]\n";
+    std::cerr << "busgame: " << why
+              << "\nusage: busgame proving-ground [--bus N] [--levels E,S,B] [--csv DIR]\n";
     return 2;
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
