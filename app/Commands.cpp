@@ -12,6 +12,7 @@
 
 #include "GameRegistry.h"
 #include "app/HudPrinter.h"
+#include "app/ProvingGround.h"
 #include "app/RecordRun.h"
 #include "app/SaveFile.h"
 #include "app/Tour.h"
@@ -23,8 +24,8 @@
 #include "engine/input/Recording.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/store/SqliteStore.h"
-#include "engine/window/Window.h"
 #include "engine/store/StoredValues.h"
+#include "engine/window/Window.h"
 #include "platform/Reflect.h"
 
 namespace bus::app {
@@ -44,6 +45,9 @@ constexpr const char* kUsage = R"(usage:
   busgame tour [--save PATH] [--record FILE]
       plays a whole session headless through the player's buttons (scenes/inputs/tour.txt), on a
       fresh save unless one is given, and prints what happened
+  busgame proving-ground [--bus N] [--levels E,S,B] [--csv DIR]
+      drives each bus model (or bus N) at those upgrade levels (default 0,0,0) through the standard
+      manoeuvres on flat test ground and prints its figures; --csv writes each run's trace
   busgame components
       every component class that scene files can use, with its fields and operations
 
@@ -277,7 +281,6 @@ constexpr const char* kPrefabFormat = R"(Prefabs (scenes/prefabs/NAME.json; docs
 
 )";
 
-
 int componentsCommand() {
   Registry registry = makeRegistry();
   std::cout << kPrefabFormat;
@@ -411,6 +414,17 @@ int runScene(const Options& o) {
 int runCommandLine(int argc, char** argv) {
   Options o;
   std::string error;
+  if (argc > 1 && std::string(argv[1]) == "proving-ground") {
+    // Its own options; --scenes as everywhere.
+    std::vector<std::string> args;
+    for (int i = 2; i < argc; ++i) {
+      if (std::string(argv[i]) == "--scenes" && i + 1 < argc)
+        o.scenes = argv[++i];
+      else
+        args.push_back(argv[i]);
+    }
+    return provingGroundCommand(sceneFolder(o), args);
+  }
   if (!parseOptions(argc, argv, o, error)) return fail(error + "\n" + kUsage);
   if (!o.words.empty() && o.words[0] == "help") {
     std::cout << kUsage;

@@ -59,7 +59,9 @@ TEST_F(DayScene, ScriptedDriveShiftsReachesTopSpeedAndStopsAtTheStation) {
   auto* speedText = t.scene().find("kmh")->getComponent<Text>();
   float firstShiftMph = -1, topMph = 0, minUp = 1, startFuel = dash.bensin;
   bool sawHighDrag = false;
-  for (int frame = 0; frame < 80 * 60; ++frame) {
+  // At the base bus's top speed of about 72 km/h the station, 1.3 km down the road, takes 90 s.
+  constexpr int kSeconds = 110;
+  for (int frame = 0; frame < kSeconds * 60; ++frame) {
     t.step();
     if (firstShiftMph < 0 && car->currentGear == 1) firstShiftMph = car->currentSpeed;
     topMph = std::max(topMph, car->currentSpeed);
@@ -73,11 +75,12 @@ TEST_F(DayScene, ScriptedDriveShiftsReachesTopSpeedAndStopsAtTheStation) {
   }
   EXPECT_GT(firstShiftMph, 30);
   EXPECT_LT(firstShiftMph, 33);
-  EXPECT_GT(topMph, 73);
-  EXPECT_LT(topMph, 77);
+  // The base bus's maxSpeed of 45 mph is where the high drag holds it.
+  EXPECT_GT(topMph, 44);
+  EXPECT_LT(topMph, 47);
   EXPECT_TRUE(sawHighDrag);
   EXPECT_GT(minUp, 0.98f);
-  EXPECT_NEAR(dash.bensin, startFuel - 0.05f * 80, 0.1f);
+  EXPECT_NEAR(dash.bensin, startFuel - 0.05f * kSeconds, 0.1f);
   // The fuel station stopped the bus and put up the refuel panel.
   EXPECT_LT(car->currentSpeed, 1);
   EXPECT_TRUE(car->handBrake);
