@@ -108,7 +108,8 @@ TEST_F(Route, TheScriptedRunPullsIntoTheFirstStopBoardsAndDrivesOn) {
   EXPECT_GT(z(), 440);
   EXPECT_GT(car->currentSpeed, 15);
   EXPECT_NEAR(car->transform().position().x, 0, 3) << "back in the lane";
-  for (const char* s : {"Hazard", "Left", "Right"}) EXPECT_FALSE(busShows(std::string("BodyKit/sein/") + s)) << s;
+  for (const char* s : {"Hazard", "Left", "Right"})
+    EXPECT_FALSE(busShows(std::string("BodyKit/sein/") + s)) << s;
   EXPECT_FALSE(t.scene().find("Route/BusStop2/Served")) << "the next stop is still ahead";
 }
 
