@@ -1,0 +1,234 @@
+// The bus route of the shipped driving scene, played as a player plays it: the cabin panel, a bus
+// stop, the fuel station's panel and the way out of the drive.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "body/passanger.h"
+#include "driving/InputSystem.h"
+#include "driving/VehicleController2017.h"
+#include "driving/kmh.h"
+#include "engine/headless/InputScript.h"
+#include "engine/physics/BulletPhysics.h"
+#include "platform/animation/Animator.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/EventTrigger.h"
+#include "state/StoredKeys.h"
+#include "support/TestScene.h"
+
+namespace bus {
+namespace {
+
+struct Route : ::testing::Test {
+  test::TestScene t;
+  VehicleController2017* car = nullptr;
+  InputSystem* input = nullptr;
+  engine::InputScript script;
+
+  void load(int carId = 0, bool physics = true) {
+    t.store().setInt(keys::CarID, carId);
+    if (physics) t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+    ASSERT_TRUE(t.runtime().loadSceneNow("Day_Scene"));
+    t.step(2);
+    car = t.scene().findObjectOfType<VehicleController2017>();
+    input = t.scene().findObjectOfType<InputSystem>();
+    ASSERT_TRUE(car && input);
+  }
+  void play(const char* file) {
+    std::string error;
+    ASSERT_TRUE(engine::InputScript::load(std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes/inputs" / file,
+                                          1.0f / 60, script, error))
+        << error;
+    t.runtime().setInputFeed([this](engine::Runtime& rt) { script.apply(rt); });
+  }
+  void press(const std::string& path) {
+    GameObject* o = t.scene().find(path);
+    Button* b = o ? o->getComponent<Button>() : nullptr;
+    ASSERT_TRUE(b) << path << " is not a shown button";
+    b->press();
+  }
+  void finger(const char* path, bool down) {
+    GameObject* o = t.scene().find(path);
+    auto* pedal = o ? o->getComponent<EventTrigger>() : nullptr;
+    ASSERT_TRUE(pedal) << path;
+    down ? pedal->down() : pedal->up();
+  }
+  bool shown(const std::string& path) { return t.scene().find(path) != nullptr; }
+  /// An object of the driven bus, shown or not.
+  GameObject* onBus(const std::string& path) {
+    Transform* p = car->transform().find(path);
+    return p ? &p->gameObject() : nullptr;
+  }
+  bool busShows(const std::string& path) {
+    GameObject* o = onBus(path);
+    return o && o->activeInHierarchy();
+  }
+  bool animBool(const std::string& object, const char* parameter) {
+    GameObject* o = onBus("Cabin/" + object);
+    Animator* a = o ? o->getComponent<Animator>() : nullptr;
+    return a && a->GetBool(parameter);
+  }
+  float z() const { return car->transform().position().z; }
+};
+
+TEST_F(Route, TheScriptedRunPullsIntoTheFirstStopBoardsAndDrivesOn) {
+  play("route.txt");
+  load();
+  auto* stop = t.scene().find("Route/BusStop1")->getComponent<passanger>();
+  auto* ui = t.scene().find("Canvas")->getComponent<Canvas>();
+  auto* announcer = t.scene().find("Announcer")->getComponent<AudioSource>();
+  ASSERT_TRUE(stop && ui && announcer);
+  EXPECT_FALSE(busShows("BodyKit/Light/Headlight")) << "lamps are off until switched on";
+
+  while (!stop->_timer && t.time().time < 45) t.step();
+  ASSERT_TRUE(stop->_timer) << "the bus never pulled into the first stop";
+  double arrived = t.time().time;
+  // The announcement played on the way, the stop stopped the bus, opened the door and boarded.
+  ASSERT_TRUE(announcer->lastOneShot());
+  EXPECT_EQ(announcer->lastOneShot()->name, "nextstop");
+  EXPECT_TRUE(animBool("animdoor", "door"));
+  EXPECT_TRUE(animBool("penumpang", "pass"));
+  EXPECT_TRUE(input->handBrake);
+  EXPECT_FALSE(ui->enabled());
+  EXPECT_TRUE(shown("Route/BusStop1/Served"));
+  EXPECT_FALSE(shown("Route/BusStop1/Waiting")) << "the waiting passengers got on";
+  EXPECT_TRUE(shown("Panel/Door")) << "the cabin panel stays usable during the stop";
+  EXPECT_TRUE(busShows("BodyKit/Light/Headlight"));
+  EXPECT_TRUE(busShows("BodyKit/sein/Right"));
+
+  while (!ui->enabled() && t.time().time < arrived + 20) t.step();
+  EXPECT_NEAR(t.time().time - arrived, 13.0, 0.05);
+
+  while (t.time().time < 63) t.step();
+  EXPECT_FALSE(animBool("animdoor", "door")) << "closed from the panel";
+  EXPECT_FALSE(input->handBrake) << "released with the brake pedal";
+  EXPECT_GT(z(), 440);
+  EXPECT_GT(car->currentSpeed, 15);
+  EXPECT_NEAR(car->transform().position().x, 0, 3) << "back in the lane";
+  for (const char* s : {"Hazard", "Left", "Right"})
+    EXPECT_FALSE(busShows(std::string("BodyKit/sein/") + s)) << s;
+  EXPECT_FALSE(t.scene().find("Route/BusStop2/Served")) << "the next stop is still ahead";
+}
+
+// The fuel station stops the bus and hides the driving controls; either button of its panel puts
+// the controls back and releases the parking brake, and the bus drives on.
+TEST_F(Route, TheFuelStationPanelLetsTheBusDriveOn) {
+  struct Case {
+    const char* button;
+    bool fillsTheTank;
+  } cases[] = {{"Canvas/RefuelPanel/Refuel", true}, {"Canvas/RefuelPanel/DriveOn", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    test::TestScene fresh;
+    std::swap(t, fresh);
+    load();
+    finger("Canvas/Controls/Gas", true);
+    while (!shown("Canvas/RefuelPanel") && t.time().time < 80) t.step();
+    ASSERT_TRUE(shown("Canvas/RefuelPanel"));
+    EXPECT_TRUE(shown("RouteSigns/FuelAhead")) << "the sign lit up on the way in";
+    while (car->currentSpeed > 0.5f && t.time().time < 100) t.step();
+    EXPECT_LT(car->currentSpeed, 1);
+    EXPECT_TRUE(input->handBrake);
+    EXPECT_FALSE(shown("Canvas/Controls"));
+    kmh& tank = *car->gameObject().getComponent<kmh>();
+    float before = tank.bensin;
+    ASSERT_LT(before, tank.max);
+
+    press(c.button);
+    t.step();
+    EXPECT_FALSE(shown("Canvas/RefuelPanel"));
+    EXPECT_TRUE(shown("Canvas/Controls"));
+    EXPECT_FALSE(input->handBrake);
+    if (c.fillsTheTank)
+      EXPECT_NEAR(tank.bensin, tank.max, 0.1f);
+    else
+      EXPECT_NEAR(tank.bensin, before, 0.1f);
+
+    float station = z();
+    finger("Canvas/Controls/Gas", false);
+    finger("Canvas/Controls/Gas", true);
+    t.step(60 * 12);
+    EXPECT_GT(z(), station + 40);
+    EXPECT_GT(car->currentSpeed, 15);
+    EXPECT_FALSE(shown("RouteSigns/FuelAhead")) << "and went out behind the station";
+  }
+}
+
+TEST_F(Route, EscapeAsksToLeaveAndTheGarageIsOneButtonAway) {
+  t.store().setInt(keys::FirstRun, keys::kYes);
+  t.store().setInt(keys::Money, 5000);
+  load(0, false);
+  t.tap(Key::Escape);
+  t.step();
+  EXPECT_TRUE(shown("Menu/ExitMenu"));
+  t.tap(Key::Escape);
+  t.step();
+  EXPECT_FALSE(shown("Menu/ExitMenu"));
+  // H is the horn here: it must not wipe the save as the garage's debug key does.
+  t.tap(Key::H);
+  t.step();
+  EXPECT_EQ(t.store().getInt(keys::Money), 5000);
+
+  press("Menu/MenuButton");
+  t.step();
+  press("Menu/ExitMenu/Garage");
+  for (int i = 0; i < 10 && t.runtime().activeSceneName() != "Garage"; ++i) t.step();
+  EXPECT_EQ(t.runtime().activeSceneName(), "Garage");
+}
+
+// Every bus wears the same lamps, signals, mirrors and rain glass, worked from the cabin panel.
+TEST_F(Route, TheCabinPanelWorksEachBusLampsSignalsMirrorsAndGlass) {
+  struct Step {
+    const char* button;
+    std::vector<const char*> shows, hides;
+  } steps[] = {
+      {"Lights", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}},
+      {"BeamOn", {"BodyKit/Light/HighBeam"}, {}},
+      {"BeamOff", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}},
+      {"BrakeOn", {"BodyKit/Light/BrakeLight"}, {}},
+      {"BrakeOff", {}, {"BodyKit/Light/BrakeLight"}},
+      {"SignalLeft", {"BodyKit/sein/Left"}, {"BodyKit/sein/Right", "BodyKit/sein/Hazard"}},
+      {"SignalRight", {"BodyKit/sein/Right"}, {"BodyKit/sein/Left", "BodyKit/sein/Hazard"}},
+      {"Hazard", {"BodyKit/sein/Hazard"}, {"BodyKit/sein/Left", "BodyKit/sein/Right"}},
+      {"SignalOff", {}, {"BodyKit/sein/Left", "BodyKit/sein/Right", "BodyKit/sein/Hazard"}},
+      {"Mirrors", {"BodyKit/spion/WingMirrorL", "BodyKit/spion/WingMirrorR"}, {}},
+      {"Wipers", {"BodyKit/glassrain/Streaks"}, {"BodyKit/glassrain/Clear"}},
+      {"Wipers", {"BodyKit/glassrain/Clear"}, {"BodyKit/glassrain/Streaks"}},
+  };
+  for (int bus = 0; bus < 4; ++bus) {
+    SCOPED_TRACE("bus " + std::to_string(bus));
+    test::TestScene fresh;
+    std::swap(t, fresh);
+    load(bus, false);
+    // The engine starts off: its lamp shows red and the electric switches are away.
+    EXPECT_TRUE(shown("Panel/Engine/Off"));
+    EXPECT_FALSE(shown("Panel/Engine/On"));
+    EXPECT_FALSE(shown("Panel/Lights"));
+    EXPECT_FALSE(busShows("BodyKit/spion/WingMirrorL"));
+    EXPECT_TRUE(busShows("BodyKit/glassrain/Clear"));
+    press("Panel/Engine");
+    t.step();
+    EXPECT_TRUE(shown("Panel/Engine/On"));
+    EXPECT_TRUE(shown("Panel/Lights"));
+    for (const Step& s : steps) {
+      press(std::string("Panel/") + s.button);
+      t.step();
+      for (const char* p : s.shows) EXPECT_TRUE(busShows(p)) << s.button << ": " << p;
+      for (const char* p : s.hides) EXPECT_FALSE(busShows(p)) << s.button << ": " << p;
+    }
+    press("Panel/Door");
+    t.step();
+    EXPECT_TRUE(animBool("animdoor", "door"));
+    kmh& tank = *car->gameObject().getComponent<kmh>();
+    tank.bensin = 3;
+    press("Panel/Fill");
+    t.step();
+    EXPECT_NEAR(tank.bensin, tank.max, 0.1f);
+  }
+}
+
+}  // namespace
+}  // namespace bus
