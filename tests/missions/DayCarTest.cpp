@@ -192,5 +192,44 @@ TEST_F(DayCar, RammingAParkedCarFourTimesFailsTheLevel) {
   EXPECT_FALSE(shown("Canvas/Controls"));
 }
 
+TEST(GarageLevels, TheListShowsProgressAndStartsAnUnlockedLevel) {
+  test::TestScene t;
+  // A player past the first run, with the first level done on two stars and the second timed.
+  t.store().setInt(keys::FirstRun, keys::kYes);
+  t.store().setInt("LevelNum", 2);
+  t.store().setInt("Star0", 2);
+  t.store().setFloat("Minutes1", 1);
+  t.store().setFloat("Seconds1", 7);
+  t.store().setInt("LevelXP", 900);
+  ASSERT_TRUE(t.runtime().loadSceneNow("Garage"));
+  t.step();
+  auto press = [&t](const char* path) {
+    GameObject* o = t.scene().find(path);
+    ASSERT_TRUE(o && o->getComponent<Button>()) << path;
+    o->getComponent<Button>()->press();
+    t.step();
+  };
+  auto shown = [&t](const char* path) { return t.scene().find(path) != nullptr; };
+  press("Canvas/SelectButtons/Parking");
+  EXPECT_FALSE(shown("Canvas/LevelsMenu/Level0/Lock"));
+  EXPECT_FALSE(shown("Canvas/LevelsMenu/Level1/Lock"));
+  EXPECT_TRUE(shown("Canvas/LevelsMenu/Level2/Lock"));
+  EXPECT_TRUE(shown("Canvas/LevelsMenu/Level0/Star2"));
+  EXPECT_FALSE(shown("Canvas/LevelsMenu/Level0/Star3"));
+  EXPECT_EQ(t.scene().find("Canvas/LevelsMenu/Level1/Best")->getComponent<Text>()->text, "01:07");
+  press("Canvas/LevelsMenu/Statistics");
+  EXPECT_EQ(t.scene().find("Canvas/StatsMenu/XP")->getComponent<Text>()->text, "500");
+  press("Canvas/StatsMenu/Close");
+  // A locked level asks nothing; an unlocked one asks, and its Play starts the parking scene on it.
+  press("Canvas/LevelsMenu/Level2");
+  EXPECT_FALSE(shown("Canvas/LevelsMenu/Confirm"));
+  press("Canvas/LevelsMenu/Level1");
+  press("Canvas/LevelsMenu/Confirm/Play");
+  t.step();
+  EXPECT_EQ(t.runtime().activeSceneName(), "Day_Car");
+  EXPECT_EQ(t.store().getInt("LevelID"), 1);
+  EXPECT_TRUE(t.scene().find("Layouts/Level1"));
+}
+
 }  // namespace
 }  // namespace bus
