@@ -1,0 +1,235 @@
+// The shipped parking levels on Bullet, driven as a player drives them: on the pedals of the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ads/AdManager1.h"
+#include "driving/InputSystem.h"
+#include "driving/VehicleController2017.h"
+#include "engine/ads/SimulatedAds.h"
+#include "engine/physics/BulletPhysics.h"
+#include "missions/CheckpointManager.h"
+#include "missions/ParkingManager.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Light.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/EventTrigger.h"
+#include "platform/widgets/Text.h"
+#include "state/StoredKeys.h"
+#include "support/TestScene.h"
+
+namespace bus {
+namespace {
+
+struct DayCar : ::testing::Test {
+  test::TestScene t;
+  VehicleController2017* car = nullptr;
+
+  void SetUp() override {
+    t.store().setInt(keys::LevelNum, 1);
+    t.store().setInt("rp", 1000);
+    t.store().setInt("LevelXP", 10);
+    t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+  }
+  void load(int level) {
+    t.store().setInt("LevelID", level);
+    ASSERT_TRUE(t.runtime().loadSceneNow("Day_Car"));
+    t.step(2);
+    car = t.scene().findObjectOfType<VehicleController2017>();
+    ASSERT_TRUE(car);
+  }
+  GameObject* find(const std::string& path) { return t.scene().find(path); }
+  bool shown(const std::string& path) {
+    GameObject* o = find(path);
+    return o && o->activeInHierarchy();
+  }
+  std::string text(const std::string& path) {
+    GameObject* o = find(path);
+    Text* l = o ? o->getComponent<Text>() : nullptr;
+    return l ? l->text : "<none>";
+  }
+  void pedal(const char* name, bool down) {
+    GameObject* o = find(std::string("Canvas/Controls/") + name);
+    auto* e = o ? o->getComponent<EventTrigger>() : nullptr;
+    ASSERT_TRUE(e) << name;
+    down ? e->down() : e->up();
+  }
+  void press(const std::string& path) {
+    GameObject* o = find(path);
+    auto* b = o ? o->getComponent<Button>() : nullptr;
+    ASSERT_TRUE(b) << path;
+    b->press();
+  }
+  int key(const std::string& k) { return t.store().getInt(k); }
+  float busZ() { return car->transform().position().z; }
+  std::string layoutsShown() {
+    std::string s;
+    for (int i = 0; i < 5; ++i) s += shown("Layouts/Level" + std::to_string(i)) ? "1" : "0";
+    return s;
+  }
+};
+
+TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
+  t.object("Ads").addComponent<AdManager1>();
+  load(0);
+  ASSERT_EQ(layoutsShown(), "10000");
+  EXPECT_FALSE(shown("Canvas/TimePanel"));
+  auto* checkpoints = find("Layouts/Level0/Checkpoints")->getComponent<CheckpointManager>();
+
+  // Creep up to the bay 40 m ahead, slowing as it nears, then hold the parking brake.
+  constexpr float kBay = 40;
+  std::vector<std::string> countdown;
+  bool gas = false, brake = false;
+  for (int frame = 0; frame < 60 * 60 && !shown("Canvas/FinishMenu"); ++frame) {
+    float left = kBay - busZ();
+    float target = std::clamp(left * 0.8f, 0.0f, 12.0f);  // mph
+    bool wantGas = left > 0.4f && car->currentSpeed < target - 0.5f;
+    bool wantBrake = left <= 0.4f || car->currentSpeed > target + 1.0f;
+    if (wantGas != gas) pedal("Gas", gas = wantGas);
+    if (wantBrake != brake) pedal("Rem", brake = wantBrake);
+    t.step();
+    if (shown("Canvas/CountPanel") &&
+        (countdown.empty() || countdown.back() != text("Canvas/CountPanel/Count")))
+      countdown.push_back(text("Canvas/CountPanel/Count"));
+  }
+  ASSERT_TRUE(shown("Canvas/FinishMenu")) << "bus stopped at z " << busZ();
+  EXPECT_NEAR(busZ(), kBay, 1.0f);
+  EXPECT_EQ(countdown, (std::vector<std::string>{"3", "2", "1", "0"}));
+  // Driven through its only checkpoint on the way.
+  EXPECT_EQ(checkpoints->currentCheckpoint, 1);
+  EXPECT_FALSE(shown("Layouts/Level0/Checkpoints/CP0"));
+
+  // No collisions: three stars, the first level's coins, and the next level unlocked.
+  EXPECT_EQ(text("Canvas/Hits/Count"), "0");
+  EXPECT_TRUE(shown("Canvas/FinishMenu/Stars3"));
+  EXPECT_FALSE(shown("Canvas/FinishMenu/Stars2"));
+  EXPECT_FALSE(shown("Canvas/FinishMenu/Stars1"));
+  EXPECT_EQ(text("Canvas/FinishMenu/Score"), "Awarded Coins : 3");
+  // Only a timed level keeps a best time.
+  EXPECT_EQ(text("Canvas/FinishMenu/Best"), "Best Time : 00:00");
+  EXPECT_EQ(text("Canvas/FinishMenu/Current"), "CurrentTime : 00:59");
+  EXPECT_EQ(key("rp"), 1003);
+  EXPECT_EQ(key("LevelXP"), 13);
+  EXPECT_EQ(key("Star0"), 3);
+  EXPECT_EQ(key("LevelNum"), 2);
+  EXPECT_EQ(key("PassedLevels"), 1);
+  EXPECT_EQ(key("TotalPassed"), 1);
+  EXPECT_TRUE(car->gameObject().getComponent<RigidBody>()->isKinematic);
+  EXPECT_FALSE(shown("Canvas/Controls"));
+  EXPECT_FALSE(shown("Canvas/CountPanel"));
+
+  // Next: the second, timed layout, with a fresh bus at the start and an interstitial asked for.
+  auto interstitials = [this] {
+    int n = 0;
+    for (const auto& l : t.runtime().ads().loads()) n += l.kind == engine::AdKind::Interstitial;
+    return n;
+  };
+  int asked = interstitials();
+  press("Canvas/FinishMenu/Continue");
+  EXPECT_EQ(interstitials(), asked + 1);
+  t.step(2);
+  EXPECT_EQ(key("LevelID"), 1);
+  EXPECT_EQ(layoutsShown(), "01000");
+  EXPECT_TRUE(shown("Canvas/TimePanel"));
+  EXPECT_FALSE(shown("Canvas/FinishMenu"));
+  car = t.scene().findObjectOfType<VehicleController2017>();
+  ASSERT_TRUE(car);
+  EXPECT_NEAR(busZ(), 0, 0.5f);
+  EXPECT_FALSE(car->gameObject().getComponent<RigidBody>()->isKinematic);
+}
+
+TEST_F(DayCar, TheTimedLayoutFailsWhenTheClockRunsOut) {
+  load(1);
+  ASSERT_TRUE(shown("Canvas/TimePanel"));
+  // One minute and 29 seconds on the clock.
+  t.step(60 * 60);
+  EXPECT_FALSE(shown("Canvas/FailedMenu"));
+  EXPECT_EQ(text("Canvas/TimePanel/Clock").substr(0, 3), "00:");
+  t.step(60 * 31);
+  EXPECT_TRUE(shown("Canvas/FailedMenu"));
+  EXPECT_EQ(text("Canvas/TimePanel/Clock"), "00:00");
+  EXPECT_EQ(key("TotalFailed"), 1);
+  EXPECT_EQ(key("LevelNum"), 1);
+  EXPECT_TRUE(car->gameObject().getComponent<RigidBody>()->isKinematic);
+  EXPECT_FALSE(shown("Canvas/Controls"));
+}
+
+TEST_F(DayCar, RammingAParkedCarFourTimesFailsTheLevel) {
+  load(2);
+  // Put the bus in the lane of the parked car at the east end of the row, 3 m short of its bumper.
+  Vec3 p = car->transform().position();
+  car->transform().setPosition({-5.4f, p.y, 56 - 2.2f - 5.6f - 3});
+  t.step();
+  ASSERT_EQ(key("TotalCollisions"), 0);
+  auto& alarm = *find("Layouts/Level2/Cars/Car3/AlarmL")->getComponent<Light>();
+  bool alarmFlashed = false;
+  InputSystem& input = *find("Input")->getComponent<InputSystem>();
+  // Nose into it, back off, and again, each time after the car's cool-down, until the referee gives up.
+  for (int round = 0; round < 8 && !shown("Canvas/FailedMenu"); ++round) {
+    int hits = key("TotalCollisions");
+    pedal("Gas", true);
+    for (int f = 0; f < 60 * 4 && key("TotalCollisions") == hits; ++f) t.step();
+    alarmFlashed |= alarm.enabled();
+    if (shown("Canvas/FailedMenu")) break;
+    pedal("Gas", false);
+    input.ToggleReversing();
+    pedal("Gas", true);
+    t.step(60 * 2);
+    pedal("Gas", false);
+    t.step(60 * 2);
+    input.ToggleReversing();
+  }
+  EXPECT_TRUE(alarmFlashed);
+  EXPECT_EQ(key("TotalCollisions"), 4);
+  EXPECT_TRUE(shown("Canvas/FailedMenu"));
+  EXPECT_EQ(text("Canvas/Hits/Count"), "4");
+  EXPECT_EQ(key("TotalFailed"), 1);
+  EXPECT_FALSE(find("Layouts/Level2/Manager")->getComponent<ParkingManager>());
+  EXPECT_TRUE(car->gameObject().getComponent<RigidBody>()->isKinematic);
+  EXPECT_FALSE(shown("Canvas/Controls"));
+}
+
+TEST(GarageLevels, TheListShowsProgressAndStartsAnUnlockedLevel) {
+  test::TestScene t;
+  // A player past the first run, with the first level done on two stars and the second timed.
+  t.store().setInt(keys::FirstRun, keys::kYes);
+  t.store().setInt("LevelNum", 2);
+  t.store().setInt("Star0", 2);
+  t.store().setFloat("Minutes1", 1);
+  t.store().setFloat("Seconds1", 7);
+  t.store().setInt("LevelXP", 900);
+  ASSERT_TRUE(t.runtime().loadSceneNow("Garage"));
+  t.step();
+  auto press = [&t](const char* path) {
+    GameObject* o = t.scene().find(path);
+    ASSERT_TRUE(o && o->getComponent<Button>()) << path;
+    o->getComponent<Button>()->press();
+    t.step();
+  };
+  auto shown = [&t](const char* path) { return t.scene().find(path) != nullptr; };
+  press("Canvas/SelectButtons/Parking");
+  EXPECT_FALSE(shown("Canvas/LevelsMenu/Level0/Lock"));
+  EXPECT_FALSE(shown("Canvas/LevelsMenu/Level1/Lock"));
+  EXPECT_TRUE(shown("Canvas/LevelsMenu/Level2/Lock"));
+  EXPECT_TRUE(shown("Canvas/LevelsMenu/Level0/Star2"));
+  EXPECT_FALSE(shown("Canvas/LevelsMenu/Level0/Star3"));
+  EXPECT_EQ(t.scene().find("Canvas/LevelsMenu/Level1/Best")->getComponent<Text>()->text, "01:07");
+  press("Canvas/LevelsMenu/Statistics");
+  EXPECT_EQ(t.scene().find("Canvas/StatsMenu/XP")->getComponent<Text>()->text, "500");
+  press("Canvas/StatsMenu/Close");
+  // A locked level asks nothing; an unlocked one asks, and its Play starts the parking scene on it.
+  press("Canvas/LevelsMenu/Level2");
+  EXPECT_FALSE(shown("Canvas/LevelsMenu/Confirm"));
+  press("Canvas/LevelsMenu/Level1");
+  press("Canvas/LevelsMenu/Confirm/Play");
+  t.step();
+  EXPECT_EQ(t.runtime().activeSceneName(), "Day_Car");
+  EXPECT_EQ(t.store().getInt("LevelID"), 1);
+  EXPECT_TRUE(t.scene().find("Layouts/Level1"));
+}
+
+}  // namespace
+}  // namespace bus
