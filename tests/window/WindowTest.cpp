@@ -13,6 +13,7 @@
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/Window.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/widgets/Button.h"
@@ -479,6 +480,60 @@ TEST(WidgetPainter, CanvasesOfHigherSortingOrderAreOnTopWhateverTheSceneOrder) {
   for (const GameObject* o : engine::WidgetPainter::drawingOrder(t.scene()))
     if (o->getComponent<Button>()) order.push_back(o->name());
   EXPECT_EQ(order, (std::vector<std::string>{"Early", "Late", "Middle", "Nested", "High"}));
+}
+
+TEST(Window, TheSkyIsDayAtBlendOneAndNightAtZero) {
+  Windowed w;
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  t.load(Json::parse(
+      R"({"objects": [{"name": "Camera", "components": [{"Camera": {"clearFlags": "Skybox"}}]}]})"));
+  auto sky = std::make_shared<Material>();
+  t.runtime().rendering().skybox = sky;
+  auto brightness = [&](float blend) {
+    sky->setFloat("_Blend", blend);
+    Shot s = shoot(w);
+    Pixel p = s.rgb.empty() ? Pixel{0, 0, 0} : s.at(s.w / 2, s.h / 2);
+    return p.r + p.g + p.b;
+  };
+  int day = brightness(1), night = brightness(0);
+  EXPECT_GT(day, night + 200) << "day " << day << ", night " << night;
+}
+
+// A camera that renders into a texture only when asked (as a mirror's does), and a quad in front
+// of the screen's camera showing that texture: red where the cube is, the target's green elsewhere.
+TEST(Window, ACameraRenderingIntoATextureShowsTheSceneOnTheMaterialsThatSampleIt) {
+  Windowed w;
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  t.load(Json::parse(R"({
+    "assets": {"materials": {"Red": {"colors": {"_Color": [1, 0, 0]}}, "Screen": {"colors": {"_Color": [1, 1, 1]}}}},
+    "objects": [
+      {"name": "Main", "position": [0, 0, -3], "components": [{"Camera": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0], "cullingMask": 1}}]},
+      {"name": "Screen", "components": [{"MeshRenderer": {"mesh": "Quad", "materials": ["Screen"]}}]},
+      {"name": "Behind", "position": [0, 0, 50], "components": [{"Camera": {"clearFlags": "SolidColor", "backgroundColor": [0, 1, 0], "cullingMask": 2}}]},
+      {"name": "Cube", "layer": 1, "position": [0, 0, 55], "components": [{"MeshRenderer": {"mesh": "Cube", "materials": ["Red"]}}]},
+      {"name": "Sun", "components": [{"Light": {"type": "Directional", "intensity": 1}}]}
+    ]})"));
+  Camera* behind = t.scene().find("Behind")->getComponent<Camera>();
+  behind->setEnabled(false);
+  behind->targetTexture = Texture::makeRenderTexture("View", 64, 64, 24);
+  t.scene().find("Screen")->getComponent<MeshRenderer>()->sharedMaterial()->setTexture("_MainTex",
+                                                                                       behind->targetTexture);
+  std::vector<Shot> shots = film(w, 3, {1, 3}, [&](int f) {
+    if (f >= 2) behind->Render();
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  ASSERT_FALSE(shots[1].rgb.empty());
+  const Shot& shown = shots[1];
+  Pixel centre = shown.at(shown.w / 2, shown.h / 2);
+  EXPECT_GT(centre.r, 120) << "the cube, seen by the texture's camera";
+  EXPECT_LT(centre.g, 60);
+  int quadX = shown.w / 2 + 40;
+  Pixel edge = shown.at(quadX, shown.h / 2 + 40);
+  EXPECT_GT(edge.g, 120) << "the target camera's background";
+  Pixel before = shots[0].at(shown.w / 2, shown.h / 2);
+  EXPECT_GT(before.g, 120) << "before its first Render the quad shows its plain colour, not the cube";
 }
 
 }  // namespace

@@ -11,12 +11,13 @@ bool hasPixels(const Texture& t) {
          t.pixels.size() >= static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
 }
 
-void upload(unsigned id, const Texture& t) {
+void upload(unsigned id, const Texture& t, bool repeat) {
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glBindTexture(GL_TEXTURE_2D, id);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows from the top, as pictures keep them: texture coordinate v = 0 is the top row.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
@@ -37,7 +38,7 @@ unsigned TextureCache::textureOf(const std::shared_ptr<Texture>& picture) {
   if (!e.id) glGenTextures(1, &e.id);
   if (stale || e.pixels != picture->pixels.data() || e.bytes != picture->pixels.size() ||
       e.width != picture->width || e.height != picture->height) {
-    upload(e.id, *picture);
+    upload(e.id, *picture, repeat_);
     e.picture = picture;
     e.pixels = picture->pixels.data();
     e.bytes = picture->pixels.size();

@@ -12,7 +12,8 @@ namespace bus::engine {
 
 class TextureCache {
  public:
-  TextureCache() = default;
+  /// `repeat`: coordinates past the edge wrap (scrolling materials); otherwise they clamp.
+  explicit TextureCache(bool repeat = false) : repeat_(repeat) {}
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -33,6 +34,7 @@ class TextureCache {
     int width = 0, height = 0;
   };
   std::unordered_map<const Texture*, Entry> entries_;
+  bool repeat_ = false;
 };
 
 }  // namespace bus::engine

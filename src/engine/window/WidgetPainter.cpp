@@ -4,6 +4,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -111,11 +112,37 @@ void place(GameObject& o, int order, bool inCanvas, std::vector<Placed>& out) {
   for (Transform* child : o.transform().children()) place(child->gameObject(), order, inCanvas, out);
 }
 
-/// A picture's texture, or the plain colour when it has no pixels; `fill` shows its left part.
+/// The widget's turn about the screen's axis, degrees anticlockwise (a steering wheel's).
+float turnOf(const GameObject& o) {
+  float z = o.transform().rotation().eulerAngles().z;
+  return z > 180 ? z - 360 : z;
+}
+
+/// A picture's texture, or the plain colour when it has no pixels; `fill` shows its left part. A
+/// turned picture turns about its centre.
 void drawPicture(ImDrawList* dl, TextureCache& textures, const Box& b,
-                 const std::shared_ptr<Texture>& texture, Rect uv, Rgba tint, float fill) {
+                 const std::shared_ptr<Texture>& texture, Rect uv, Rgba tint, float fill, float turn = 0) {
   if (tint.a <= 0 || fill <= 0) return;
   ImVec2 max(b.min.x + b.size().x * fill, b.max.y);
+  if (std::abs(turn) > 0.01f) {
+    // Rows grow downwards, so an anticlockwise turn on screen is a negative angle here.
+    float a = -turn * kPi / 180, c = std::cos(a), s = std::sin(a);
+    ImVec2 centre((b.min.x + b.max.x) * 0.5f, (b.min.y + b.max.y) * 0.5f);
+    auto at = [&](float x, float y) {
+      float dx = x - centre.x, dy = y - centre.y;
+      return ImVec2(centre.x + dx * c - dy * s, centre.y + dx * s + dy * c);
+    };
+    ImVec2 p0 = at(b.min.x, b.min.y), p1 = at(max.x, b.min.y), p2 = at(max.x, max.y), p3 = at(b.min.x, max.y);
+    if (unsigned id = textures.textureOf(texture)) {
+      auto handle = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id));
+      float u1 = uv.x + uv.width * fill, v1 = uv.y + uv.height;
+      dl->AddImageQuad(handle, p0, p1, p2, p3, ImVec2(uv.x, uv.y), ImVec2(u1, uv.y), ImVec2(u1, v1),
+                       ImVec2(uv.x, v1), toImGui(tint));
+    } else {
+      dl->AddQuadFilled(p0, p1, p2, p3, toImGui(tint));
+    }
+    return;
+  }
   float rounding = roundingOf(b);
   if (unsigned id = textures.textureOf(texture)) {
     ImVec2 uv0(uv.x, uv.y), uv1(uv.x + uv.width * fill, uv.y + uv.height);
@@ -251,10 +278,10 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
   if (auto* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) {
     const Sprite* s = img->sprite.get();
     drawPicture(dl, textures_, b, s ? s->texture : nullptr, s ? uvOf(*s) : Rect{0, 0, 1, 1}, img->color,
-                Clamp01(img->fillAmount));
+                Clamp01(img->fillAmount), turnOf(o));
   }
   if (auto* raw = o.getComponent<RawImage>(); raw && raw->isActiveAndEnabled())
-    drawPicture(dl, textures_, b, raw->texture, {0, 0, 1, 1}, raw->color, 1);
+    drawPicture(dl, textures_, b, raw->texture, {0, 0, 1, 1}, raw->color, 1, turnOf(o));
   if (auto* button = o.getComponent<Button>(); button && button->isActiveAndEnabled()) {
     if (!o.getComponent<Image>()) dl->AddRect(b.min, b.max, IM_COL32(230, 230, 230, 200), rounding, 0, 2);
     if (!button->interactable) {

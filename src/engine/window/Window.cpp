@@ -85,6 +85,18 @@ bool realVideoDriver() {
   return !name.empty() && name != "dummy" && name != "offscreen" && name != "evdev";
 }
 
+/// While the store cannot save, a strip along the top says so; play goes on underneath it.
+void drawSaveProblem(const std::string& problem, float width) {
+  if (problem.empty()) return;
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  std::string text = problem + "  The game keeps your progress and tries again.";
+  const float pad = 8;
+  ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, width - 2 * pad);
+  dl->AddRectFilled(ImVec2(0, 0), ImVec2(width, size.y + 2 * pad), IM_COL32(200, 120, 0, 230));
+  dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(pad, pad), IM_COL32(255, 255, 255, 255),
+              text.c_str(), nullptr, width - 2 * pad);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(int width, int height, std::string& error) {
@@ -265,10 +277,11 @@ bool Window::frame() {
   runtime_->step();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  scene_->draw(*runtime_, w, h);
-  // Target textures are not drawn in the window yet: a camera's own renders are only let go.
-  if (renderer_) renderer_->takeRequests();
+  std::vector<CameraView> requested;
+  if (renderer_) requested = renderer_->takeRequests();
+  scene_->draw(*runtime_, w, h, requested);
   widgets_->draw(runtime_->scene(), static_cast<float>(h), playerInput_ ? &runtime_->inputStream() : nullptr);
+  drawSaveProblem(runtime_->store().saveProblem(), static_cast<float>(w));
   drawAdPlaceholders(runtime_->ads(), static_cast<float>(w), static_cast<float>(h));
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
