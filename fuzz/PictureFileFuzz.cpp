@@ -9,7 +9,8 @@
 #include "engine/headless/HeadlessApp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path root =
+  // Made and removed for each input, so that no run leaves its folder behind.
+  const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("busgame-picture-fuzz-" + std::to_string(getpid()));
   std::filesystem::create_directories(root / "mnt/sdcard/Pictures");
   std::ofstream(root / "mnt/sdcard/Pictures/p.png", std::ios::binary)
@@ -20,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (request->error.empty() && request->pixels.size() != static_cast<std::size_t>(request->width) *
                                                               static_cast<std::size_t>(request->height) * 4)
     __builtin_trap();
+  std::filesystem::remove_all(root);
   return 0;
 }

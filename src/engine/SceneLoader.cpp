@@ -20,6 +20,64 @@ namespace {
 
 const char* jsonKind(const Json& j) { return j.type_name(); }
 
+// What one scene file may cost. The shipped scenes stay far below each: 15 levels of JSON, about
+// 2,600 objects with their prefabs, a handful of bodies. Past them a file would exhaust the stack
+// (nesting), the memory or the frame time (a pile of bodies) before it ever showed anything.
+constexpr std::size_t kMostNesting = 100;
+constexpr std::size_t kMostObjects = 20'000;
+constexpr std::size_t kMostComponents = 40'000;
+constexpr std::size_t kMostBodies = 256;
+
+/// Whether `doc` nests arrays and objects deeper than `limit`; iterative, so that the check itself
+/// cannot overflow the stack.
+bool nestsDeeperThan(const Json& doc, std::size_t limit) {
+  std::vector<std::pair<const Json*, std::size_t>> todo{{&doc, 1}};
+  while (!todo.empty()) {
+    auto [j, depth] = todo.back();
+    todo.pop_back();
+    if (!j->is_structured()) continue;
+    if (depth > limit) return true;
+    for (const auto& v : *j) todo.emplace_back(&v, depth + 1);
+  }
+  return false;
+}
+
+/// Refuses a document past the limits above, with an error naming the file; the counts are of
+/// objects, components and bodies as written (before prefab uses are expanded, or after).
+bool withinLimits(const Json& doc, const std::string& file, std::vector<std::string>& errors) {
+  auto refuse = [&](std::string what) {
+    errors.push_back(file + ": top level: " + what + "; not loaded");
+    return false;
+  };
+  if (nestsDeeperThan(doc, kMostNesting))
+    return refuse("nested deeper than " + std::to_string(kMostNesting) + " levels");
+  if (!doc.is_object()) return true;
+  std::size_t objects = 0, components = 0, bodies = 0;
+  std::vector<const Json*> todo;
+  for (const char* key : {"objects", "templates"})
+    if (doc.contains(key) && doc[key].is_array())
+      for (const auto& o : doc[key]) todo.push_back(&o);
+  if (doc.contains("object")) todo.push_back(&doc["object"]);
+  while (!todo.empty()) {
+    const Json& o = *todo.back();
+    todo.pop_back();
+    if (!o.is_object()) continue;
+    ++objects;
+    if (o.contains("components") && o["components"].is_array())
+      for (const auto& c : o["components"]) {
+        ++components;
+        if (c.is_object() && c.contains("RigidBody")) ++bodies;
+      }
+    if (o.contains("children") && o["children"].is_array())
+      for (const auto& k : o["children"]) todo.push_back(&k);
+  }
+  if (objects > kMostObjects) return refuse("more than " + std::to_string(kMostObjects) + " objects");
+  if (components > kMostComponents)
+    return refuse("more than " + std::to_string(kMostComponents) + " components");
+  if (bodies > kMostBodies) return refuse("more than " + std::to_string(kMostBodies) + " rigid bodies");
+  return true;
+}
+
 class Builder : public LoadContext {
  public:
   Builder(const Registry& registry, Scene& scene, std::string file, SceneLoadResult& result)
@@ -235,6 +293,18 @@ class Builder : public LoadContext {
       }
       return j[key].get<float>();
     };
+    // A texture's size in pixels, checked before it becomes an int.
+    auto side = [&](const char* key) {
+      constexpr double kMostSide = 16384;
+      if (!j.contains(key)) return 1;
+      double v = j[key].is_number() ? j[key].get<double>() : -1;
+      if (!(v >= 0 && v <= kMostSide) || v != std::floor(v)) {
+        error(std::string("\"") + key + "\" must be a whole number of pixels, at most " +
+              std::to_string(static_cast<int>(kMostSide)));
+        return 1;
+      }
+      return static_cast<int>(v);
+    };
     auto named = [&](const Json& v, const char* assetKind) -> std::shared_ptr<void> {
       if (!v.is_string()) {
         error("expected the name of a " + std::string(assetKind));
@@ -251,8 +321,7 @@ class Builder : public LoadContext {
     };
     if (kind == "textures") {
       only({"width", "height", "color"});
-      auto t =
-          Texture::make(name, static_cast<int>(number("width", 1)), static_cast<int>(number("height", 1)));
+      auto t = Texture::make(name, side("width"), side("height"));
       if (j.contains("color")) fill(*t, j["color"]);
       assets_[{Texture::kAssetKind, name}] = t;
     } else if (kind == "sprites") {
@@ -351,6 +420,13 @@ class Builder : public LoadContext {
 }  // namespace
 
 bool SceneLoader::readFile(const std::filesystem::path& file, Json& out, std::string& error) {
+  // Only a regular file: a FIFO would hang the game, a folder read as empty text.
+  std::error_code ec;
+  auto status = std::filesystem::status(file, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = file.string() + ": not a regular file";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file.string() + ": cannot be read";
@@ -358,8 +434,17 @@ bool SceneLoader::readFile(const std::filesystem::path& file, Json& out, std::st
   }
   std::stringstream text;
   text << in.rdbuf();
+  // The parser gives up past the nesting limit, so that no deeper value is ever built.
+  struct TooDeep {};
   try {
-    out = Json::parse(text.str());
+    out = Json::parse(text.str(), [](int depth, Json::parse_event_t, Json&) {
+      if (static_cast<std::size_t>(depth) > kMostNesting) throw TooDeep{};
+      return true;
+    });
+  } catch (const TooDeep&) {
+    out = Json();
+    error = file.string() + ": nested deeper than " + std::to_string(kMostNesting) + " levels";
+    return false;
   } catch (const Json::exception& e) {
     error = file.string() + ": not valid JSON: " + e.what();
     return false;
@@ -371,7 +456,9 @@ SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName,
   SceneLoadResult result;
   Scene scratch(services, registry_);
   scratch.beginCreation();  // never ended: nothing of the scratch copy runs
+  if (!withinLimits(doc, fileName, result.errors)) return result;
   Json expanded = prefabs_.expand(doc, fileName, true, result.errors);
+  if (!withinLimits(expanded, fileName, result.errors)) return result;
   Builder(registry_, scratch, fileName, result).run(expanded);
   result.warnings.clear();
   result.ok = result.errors.empty();
@@ -380,7 +467,9 @@ SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName,
 
 SceneLoadResult SceneLoader::build(const Json& doc, const std::string& fileName, Scene& into) const {
   SceneLoadResult result;
+  if (!withinLimits(doc, fileName, result.errors)) return result;
   Json expanded = prefabs_.expand(doc, fileName, false, result.errors);
+  if (!withinLimits(expanded, fileName, result.errors)) return result;
   Builder builder(registry_, into, fileName, result);
   builder.rendering = &into.services().rendering();
   builder.run(expanded);

@@ -3,7 +3,10 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <type_traits>
 
 namespace bus {
 
@@ -43,7 +46,15 @@ namespace {
 template <class T>
 T number(const OpArg& a) {
   if (auto* i = std::get_if<int>(&a)) return static_cast<T>(*i);
-  if (auto* f = std::get_if<float>(&a)) return static_cast<T>(*f);
+  if (auto* f = std::get_if<float>(&a)) {
+    // A slider's float sent to an int operation: clamped into range, as casting past it is undefined.
+    if constexpr (std::is_integral_v<T>) {
+      if (std::isnan(*f)) return T{};
+      if (*f <= static_cast<float>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+      if (*f >= static_cast<float>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    }
+    return static_cast<T>(*f);
+  }
   if (auto* b = std::get_if<bool>(&a)) return static_cast<T>(*b ? 1 : 0);
   return T{};
 }
@@ -69,9 +80,14 @@ Transform* OpArgTraits<Transform*>::from(const OpArg& a) {
 bool readOpArg(std::string_view type, const Json& j, OpArg& out, LoadContext& ctx) {
   if (type == "bool" && j.is_boolean())
     out = j.get<bool>();
-  else if (type == "int" && j.is_number_integer())
+  else if (type == "int" && j.is_number_integer()) {
+    // Past int's range is refused, not wrapped.
+    constexpr long long kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(kMax)
+                               : j.get<long long>() < kMin || j.get<long long>() > kMax)
+      return false;
     out = j.get<int>();
-  else if (type == "float" && j.is_number())
+  } else if (type == "float" && j.is_number())
     out = j.get<float>();
   else if (type == "string" && j.is_string())
     out = j.get<std::string>();

@@ -7,6 +7,17 @@
 
 namespace bus::engine {
 
+namespace {
+/// Whether `path` is `root` or below it, element by element (both normal).
+bool inside(const std::filesystem::path& root, const std::filesystem::path& path) {
+  auto [rootEnd, _] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+  return rootEnd == root.end();
+}
+
+/// The most a decoded picture may take, in bytes, counting stb's own working copy.
+constexpr std::size_t kMostDecodedBytes = 256u << 20;
+}  // namespace
+
 void HeadlessApp::setResolution(int width, int height, bool fullScreen) {
   width_ = width;
   height_ = height;
@@ -25,8 +36,13 @@ std::filesystem::path HeadlessApp::localPath(std::string_view devicePath) const 
   std::filesystem::path device(devicePath);
   if (!device.is_absolute()) return {};
   std::filesystem::path local = (storageRoot_ / device.relative_path()).lexically_normal();
-  auto [rootEnd, _] = std::mismatch(storageRoot_.begin(), storageRoot_.end(), local.begin(), local.end());
-  if (rootEnd != storageRoot_.end()) return {};  // ".." climbed out of the storage root
+  if (!inside(storageRoot_, local)) return {};  // ".." climbed out of the storage root
+  // A link inside the root may point anywhere: what counts is where the path really leads.
+  std::error_code ec;
+  std::filesystem::path root = std::filesystem::weakly_canonical(storageRoot_, ec);
+  if (ec) return {};
+  std::filesystem::path real = std::filesystem::weakly_canonical(local, ec);
+  if (ec || !inside(root, real)) return {};
   return local;
 }
 
@@ -38,7 +54,8 @@ std::vector<std::string> HeadlessApp::listFiles(std::string_view folder) {
   std::string prefix(folder);
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   for (const auto& e : std::filesystem::directory_iterator(local, ec))
-    if (e.is_regular_file(ec)) out.push_back(prefix + e.path().filename().string());
+    if (e.is_regular_file(ec) && !localPath(prefix + e.path().filename().string()).empty())
+      out.push_back(prefix + e.path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -85,6 +102,15 @@ std::string HeadlessApp::decodePicture(std::string_view url, TextureRequest& out
   if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels))
     return "not a picture: " + std::string(device) + " (" + stbi_failure_reason() + ")";
   if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)
+    return "picture too large: " + std::string(device);
+  // Bounded by what decoding takes, not by the file: a small compressed file can unpack to gigabytes.
+  // stb decodes at the file's channels and depth, then converts to 8-bit RGBA.
+  const std::size_t bytesPerChannel = stbi_is_hdr_from_memory(bytes.data(), length)      ? 4
+                                      : stbi_is_16_bit_from_memory(bytes.data(), length) ? 2
+                                                                                         : 1;
+  const std::size_t texels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (texels * static_cast<std::size_t>(std::max(channels, 1)) * bytesPerChannel + texels * 4 >
+      kMostDecodedBytes)
     return "picture too large: " + std::string(device);
   unsigned char* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
   if (!pixels) return "not a picture: " + std::string(device) + " (" + stbi_failure_reason() + ")";

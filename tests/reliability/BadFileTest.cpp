@@ -1,0 +1,229 @@
+// Hand-made bad files: scene files nested too deep, too large or of the wrong kind, numbers past what
+// they become, pictures that would unpack to gigabytes, and links out of the device folder. Each is
+// refused with a message, and the game goes on.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "GameRegistry.h"
+#include "engine/SceneLoader.h"
+#include "engine/headless/HeadlessApp.h"
+#include "platform/SceneComponent.h"
+#include "support/TempDir.h"
+#include "support/TestScene.h"
+
+namespace bus::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+/// An object whose children nest `depth` levels, built without recursion.
+Json nestedChildren(int depth) {
+  Json o = {{"name", "Leaf"}};
+  for (int i = 0; i < depth; ++i) o = Json{{"name", "Level"}, {"children", Json::array({std::move(o)})}};
+  return Json{{"objects", Json::array({std::move(o)})}};
+}
+
+Json manyObjects(int count, bool bodies) {
+  Json objects = Json::array();
+  for (int i = 0; i < count; ++i) {
+    Json o = {{"name", "Box" + std::to_string(i)}};
+    if (bodies) o["components"] = Json::array({{{"RigidBody", Json::object()}}});
+    objects.push_back(std::move(o));
+  }
+  return Json{{"objects", std::move(objects)}};
+}
+
+TEST(BadSceneFile, DocumentsPastTheLimitsAreRefusedNamingTheFile) {
+  struct Case {
+    const char* what;
+    Json doc;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"children 20,000 deep", nestedChildren(20'000), "bad.json: top level: nested deeper than 100 levels"},
+      {"a value 100,000 arrays deep",
+       [] {
+         Json v = 1;
+         for (int i = 0; i < 100'000; ++i) v = Json::array({std::move(v)});
+         return Json{{"objects", Json::array({{{"name", "A"}, {"position", std::move(v)}}})}};
+       }(),
+       "nested deeper than 100 levels"},
+      {"30,000 objects", manyObjects(30'000, false), "more than 20000 objects"},
+      {"300 bodies", manyObjects(300, true), "more than 256 rigid bodies"},
+      {"a texture 1e10 wide",
+       Json::parse(R"({"assets": {"textures": {"T": {"width": 1e10}}}, "objects": []})"),
+       "\"width\" must be a whole number of pixels"},
+      {"a texture -3 high", Json::parse(R"({"assets": {"textures": {"T": {"height": -3}}}, "objects": []})"),
+       "\"height\" must be a whole number of pixels"},
+      {"a texture 2.5 wide", Json::parse(R"({"assets": {"textures": {"T": {"width": 2.5}}}, "objects": []})"),
+       "\"width\" must be a whole number of pixels"},
+  };
+  for (const auto& c : cases) {
+    TestScene t;
+    EXPECT_FALSE(t.runtime().loadSceneDocument(c.doc, "bad.json")) << c.what;
+    EXPECT_TRUE(t.log().contains(c.expected)) << c.what;
+  }
+  // At the limits, a scene still loads: they refuse only what no scene needs.
+  TestScene t;
+  EXPECT_TRUE(t.runtime().loadSceneDocument(nestedChildren(40), "deep.json"));
+  EXPECT_TRUE(t.runtime().loadSceneDocument(manyObjects(256, true), "bodies.json"));
+}
+
+TEST(BadSceneFile, FilesThatCannotBeReadAreRefusedAndTheRunningGameGoesOn) {
+  TempDir dir;
+  std::string deepArray = "{\"objects\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  writeFile(dir.path() / "DeepArray.json", deepArray);
+  writeFile(dir.path() / "DeepChildren.json", nestedChildren(20'000).dump());
+  fs::create_directories(dir.path() / "Folder.json");
+  ASSERT_EQ(::mkfifo((dir.path() / "Fifo.json").c_str(), 0600), 0);
+  writeFile(dir.path() / "Good.json", R"({"objects": [{"name": "Still here"}]})");
+
+  engine::RuntimeOptions options;
+  options.sceneFolder = dir.path();
+  TestScene t(nullptr, options);
+  ASSERT_TRUE(t.runtime().loadSceneNow("Good"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"DeepArray", "DeepArray.json: nested deeper than 100 levels"},
+      {"DeepChildren", "DeepChildren.json: nested deeper than 100 levels"},
+      {"Folder", "Folder.json: not a regular file"},
+      {"Fifo", "Fifo.json: not a regular file"},  // would block forever if it were opened
+  };
+  for (const auto& [name, expected] : cases) {
+    t.runtime().loadScene(name);  // as a button's level load does, mid-game
+    t.step(2);
+    EXPECT_TRUE(t.log().contains(expected)) << name;
+    EXPECT_NE(t.scene().find("Still here"), nullptr) << name;
+  }
+}
+
+// An int operation as a slider or a scene file would call it.
+class Counter : public SceneComponent {
+ public:
+  int value = 7;
+  void Set(int v) { value = v; }
+  static void describe(ClassBuilder<Counter>& c) { c.op("Set", &Counter::Set); }
+};
+
+TEST(BadNumbers, FloatsSentToAnIntOperationAreClampedAndWideIntsRefused) {
+  Registry registry;
+  registerGame(registry);
+  registry.add<Counter>("Counter");
+  TestScene t(&registry);
+  t.load(Json::parse(R"({"objects": [{"name": "C", "components": [{"Counter": {}}]}]})"));
+  GameObject* o = t.scene().find("C");
+  ASSERT_NE(o, nullptr);
+  Counter* counter = o->getComponent<Counter>();
+  const ClassInfo* cls = registry.find("Counter");
+  Binding b;
+  b.target = o;
+  b.cls = cls;
+  b.op = cls->operation("Set");
+  b.dynamic = true;
+  const std::pair<float, int> sent[] = {{3e38f, INT_MAX},
+                                        {-3e38f, INT_MIN},
+                                        {std::numeric_limits<float>::infinity(), INT_MAX},
+                                        {std::numeric_limits<float>::quiet_NaN(), 0},
+                                        {-41.75f, -41}};
+  for (const auto& [f, expected] : sent) {
+    b.invoke(OpArg(f));
+    EXPECT_EQ(counter->value, expected) << f;
+  }
+  for (const char* arg : {"1e10", "4294967296", "18446744073709551615", "-2147483649"}) {
+    TestScene bad(&registry);
+    Json doc = Json::parse(std::string(R"({"objects": [{"name": "C", "components": [{"Counter": {}},
+        {"Button": {"onClick": [{"target": {"ref": "C"}, "component": "Counter", "operation": "Set", "arg": )") +
+                           arg + "}]}}]}]}");
+    EXPECT_FALSE(bad.runtime().loadSceneDocument(doc, "bad.json")) << arg;
+    EXPECT_TRUE(bad.log().contains("argument 1 of \"Counter.Set\" is not a int")) << arg;
+  }
+}
+
+/// The first bytes of a PNG: its signature and a header claiming the size and depth (stb reads no
+/// further to tell them).
+std::string pngHeader(std::uint32_t w, std::uint32_t h, int bitDepth) {
+  std::string s = "\x89PNG\r\n\x1a\n";
+  auto be32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+  };
+  be32(13);
+  s += "IHDR";
+  be32(w);
+  be32(h);
+  s += static_cast<char>(bitDepth);
+  s += static_cast<char>(6);  // RGBA
+  s += std::string(3, '\0');
+  be32(0);  // the chunk's check, which stb does not read
+  s += std::string(64, '\0');
+  return s;
+}
+
+TEST(BadPicture, PicturesAreBoundedByWhatTheyUnpackTo) {
+  TempDir dir;
+  engine::HeadlessApp app;
+  app.setStorageRoot(dir.path());
+  const fs::path pictures = dir.path() / "mnt/sdcard/Pictures";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // 5000 x 5000 RGBA at 16 bits a channel: 200 MB decoded and 100 MB converted.
+      {"deep.png", pngHeader(5000, 5000, 16), "picture too large"},
+      // The same at 8 bits is within bounds, so it goes on to decoding (and fails there: no pixels).
+      {"shallow.png", pngHeader(5000, 5000, 8), "not a picture"},
+      {"wide.png", pngHeader(100'000, 1, 8), "picture too large"},
+  };
+  for (const auto& c : cases) {
+    writeFile(pictures / c.name, c.bytes);
+    auto request = app.requestTexture(std::string("file:///mnt/sdcard/Pictures/") + c.name);
+    EXPECT_TRUE(request->error.starts_with(c.expected)) << c.name << ": " << request->error;
+  }
+}
+
+TEST(BadDeviceFolder, LinksOutOfTheStorageRootLeadNowhere) {
+  TempDir dir;
+  const fs::path root = dir.path() / "device";
+  const fs::path pictures = root / "mnt/sdcard/Pictures";
+  fs::create_directories(pictures);
+  const fs::path picture = fs::path(BUSGAME_SOURCE_DIR) / "fuzz/seeds/picture/red-green.png";
+  fs::copy_file(picture, dir.path() / "outside.png");
+  fs::copy_file(picture, pictures / "inside.png");
+  fs::create_symlink(dir.path() / "outside.png", pictures / "escape.png");
+  fs::create_symlink(pictures / "inside.png", pictures / "alias.png");
+  fs::create_symlink("/", root / "mnt/sdcard/Host");
+  engine::HeadlessApp app;
+  app.setStorageRoot(root);
+
+  EXPECT_EQ(app.requestTexture("file:///mnt/sdcard/Pictures/escape.png")->error,
+            "no such file: /mnt/sdcard/Pictures/escape.png");
+  EXPECT_TRUE(app.requestTexture("file:///mnt/sdcard/Host/etc/hostname")->error.starts_with("no such file"));
+  EXPECT_FALSE(app.folderExists("/mnt/sdcard/Host"));
+  EXPECT_TRUE(app.listFiles("/mnt/sdcard/Host").empty());
+  EXPECT_TRUE(app.listFiles("/mnt/sdcard/Host/etc").empty());
+  // Links that stay inside still work, and the one that leaves is not listed.
+  EXPECT_EQ(app.requestTexture("file:///mnt/sdcard/Pictures/alias.png")->error, "");
+  EXPECT_EQ(app.listFiles("/mnt/sdcard/Pictures"),
+            (std::vector<std::string>{"/mnt/sdcard/Pictures/alias.png", "/mnt/sdcard/Pictures/inside.png"}));
+  // A storage root that is itself reached through a link is still the root.
+  fs::create_symlink(root, dir.path() / "linked");
+  app.setStorageRoot(dir.path() / "linked");
+  EXPECT_EQ(app.requestTexture("file:///mnt/sdcard/Pictures/inside.png")->error, "");
+}
+
+}  // namespace
+}  // namespace bus::test
