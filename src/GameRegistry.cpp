@@ -5,6 +5,7 @@
 #include "cameras/CamerasRegistry.h"
 #include "driving/DrivingRegistry.h"
 #include "garage/GarageRegistry.h"
+#include "menus/MenusRegistry.h"
 #include "missions/MissionsRegistry.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/Reflect.h"
@@ -22,6 +23,7 @@ void registerGame(Registry& r) {
   registerCameras(r);
   registerWorld(r);
   registerMissions(r);
+  registerMenus(r);
   registerAds(r);
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "menus/PauseMen.h"
 #include "missions/LevelClock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Reflect.h"
 #include "platform/Services.h"
-#include "platform/Time.h"
 #include "platform/widgets/Text.h"
 #include "state/StoredKeys.h"
 
@@ -63,8 +63,9 @@ void LevelSelect::SelectLevel(int id) {
 
 void LevelSelect::SelectLevelNow() {
   if (GameObject* screen = loading.get()) screen->setActive(true);
-  // Leaving the pause menu: the level starts again at normal speed.
-  if (!inGarage) time().timeScale = 1;
+  // Chosen from the pause menu: resuming it puts the game back to normal speed.
+  if (!inGarage)
+    if (PauseMen* pause = gameObject().getComponentInParent<PauseMen>()) pause->Resume();
   store().setInt(keys::LevelID, tempID);
   scenes().loadScene(inGarage ? levelName : scenes().activeSceneName());
 }

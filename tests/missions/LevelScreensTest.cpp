@@ -6,6 +6,7 @@
 
 #include "ads/AdManager1.h"
 #include "engine/ads/SimulatedAds.h"
+#include "menus/PauseMen.h"
 #include "missions/LevelLoader.h"
 #include "missions/LevelSelect.h"
 #include "missions/ParkingManager.h"
@@ -213,7 +214,12 @@ TEST(LevelSelect, StartingALevelStoresItAndLoadsTheLevelScene) {
     test::TestScene t(nullptr, f.options());
     ASSERT_TRUE(t.runtime().loadSceneNow(inGarage ? "Yard" : "Lot"));
     t.store().setInt("LevelNum", 3);
-    auto& list = t.object("List").addComponent<LevelSelect>();
+    // The list sits inside the level's pause menu, whose Resume restarts the game.
+    GameObject& menus = t.object("Menus");
+    auto& pause = menus.addComponent<PauseMen>();
+    GameObject& panel = t.object("PausePanel");
+    pause.PauseMenu = panel;
+    auto& list = t.object("List", &menus).addComponent<LevelSelect>();
     list.inGarage = inGarage;
     list.levelName = "Lot";
     GameObject& loading = t.object("Loading");
@@ -226,6 +232,7 @@ TEST(LevelSelect, StartingALevelStoresItAndLoadsTheLevelScene) {
     EXPECT_TRUE(loading.activeSelf());
     EXPECT_EQ(t.store().getInt("LevelID"), 2);
     EXPECT_EQ(t.time().timeScale, inGarage ? 0 : 1);
+    EXPECT_EQ(panel.activeSelf(), inGarage) << "the pause panel closes only when leaving a level";
     t.time().timeScale = 1;
     t.step(2);
     EXPECT_EQ(t.runtime().activeSceneName(), "Lot");

@@ -1,0 +1,88 @@
+#include "menus/PauseMen.h"
+
+#include "driving/InputSystem.h"
+#include "platform/ButtonActions.h"
+#include "platform/Input.h"
+#include "platform/Reflect.h"
+#include "platform/Services.h"
+#include "platform/Time.h"
+#include "platform/widgets/Text.h"
+
+namespace bus {
+
+namespace {
+void show(const Ref<GameObject>& o, bool on) {
+  if (GameObject* obj = o.get()) obj->setActive(on);
+}
+}  // namespace
+
+void PauseMen::describe(ClassBuilder<PauseMen>& c) {
+  c.field("PauseMenu", &PauseMen::PauseMenu)
+      .field("mobileControlls", &PauseMen::mobileControlls)
+      .field("startFade", &PauseMen::startFade)
+      .field("LoadingText", &PauseMen::LoadingText)
+      .field("garageName", &PauseMen::garageName)
+      .field("fadeTime", &PauseMen::fadeTime)
+      .field("started", &PauseMen::started)
+      .op("Pause", &PauseMen::Pause)
+      .op("Resume", &PauseMen::Resume)
+      .op("Retry", &PauseMen::Retry)
+      .op("Exit", &PauseMen::Exit)
+      .op("SetTrue", &PauseMen::SetTrue)
+      .op("SetFalse", &PauseMen::SetFalse);
+}
+
+void PauseMen::onCreate() {
+  const InputSystem* inputSystem = getComponent<InputSystem>();
+  if (inputSystem && inputSystem->controllType == InputType::Keyboard) show(mobileControlls, false);
+  show(startFade, true);
+}
+
+void PauseMen::onBegin() { startRoutine("fade", fade()); }
+
+TimedRoutine PauseMen::fade() {
+  time().timeScale = 1;
+  co_await waitSeconds(fadeTime);
+  show(startFade, false);
+  started = true;
+}
+
+void PauseMen::onFrame() {
+  if (input().getKeyDown(Key::Escape)) Pause();
+}
+
+void PauseMen::Pause() {
+  if (!started) return;
+  show(PauseMenu, true);
+  time().timeScale = 0;
+}
+
+void PauseMen::Resume() {
+  const InputSystem* inputSystem = getComponent<InputSystem>();
+  if (inputSystem && inputSystem->controllType == InputType::Mobile) show(mobileControlls, true);
+  show(PauseMenu, false);
+  time().timeScale = 1;
+}
+
+void PauseMen::showLoadingText() {
+  if (Text* t = LoadingText.get()) t->text = "Please Wait...";
+}
+
+void PauseMen::Retry() {
+  showLoadingText();
+  show(PauseMenu, false);
+  time().timeScale = 1;
+  buttons::loadLevel(*this, scenes().activeSceneName());
+}
+
+void PauseMen::Exit() {
+  if (Text* t = LoadingText.get()) t->gameObject().setActive(true);
+  time().timeScale = 1;
+  showLoadingText();
+  buttons::loadLevel(*this, garageName);
+}
+
+void PauseMen::SetTrue(GameObject* target) { buttons::setTrue(target); }
+void PauseMen::SetFalse(GameObject* target) { buttons::setFalse(target); }
+
+}  // namespace bus
