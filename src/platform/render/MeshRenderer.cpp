@@ -10,20 +10,20 @@ void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
   if (!instanced_.empty()) instanced_[0] = false;
 }
 
-std::shared_ptr<Material> MeshRenderer::material() {
-  if (sharedMaterials.empty() || !sharedMaterials[0]) return nullptr;
-  return materials()[0];
+std::shared_ptr<Material> MeshRenderer::material(std::size_t index) {
+  if (index >= sharedMaterials.size() || !sharedMaterials[index]) return nullptr;
+  instanced_.resize(sharedMaterials.size(), false);
+  if (!instanced_[index]) {
+    auto copy = std::make_shared<Material>(*sharedMaterials[index]);
+    copy->name += " (Instance)";
+    sharedMaterials[index] = std::move(copy);
+    instanced_[index] = true;
+  }
+  return sharedMaterials[index];
 }
 
 std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
-  instanced_.resize(sharedMaterials.size(), false);
-  for (std::size_t i = 0; i < sharedMaterials.size(); ++i) {
-    if (instanced_[i] || !sharedMaterials[i]) continue;
-    auto copy = std::make_shared<Material>(*sharedMaterials[i]);
-    copy->name += " (Instance)";
-    sharedMaterials[i] = std::move(copy);
-    instanced_[i] = true;
-  }
+  for (std::size_t i = 0; i < sharedMaterials.size(); ++i) material(i);
   return sharedMaterials;
 }
 

@@ -32,7 +32,9 @@ class MeshRenderer : public SceneComponent {
   void setSharedMaterial(std::shared_ptr<Material> m);
   /// This renderer's own copy of its first material, made on first use: changing it changes no other
   /// renderer. Null when there is no material.
-  std::shared_ptr<Material> material();
+  std::shared_ptr<Material> material() { return material(0); }
+  /// The own copy of material `index` alone, the others left shared; null past the list or when empty.
+  std::shared_ptr<Material> material(std::size_t index);
   /// Own copies of every material.
   std::vector<std::shared_ptr<Material>>& materials();
   /// Whether some camera saw it in the last rendered frame.
