@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "driving/SkidMarks.h"
+#include "physics/PhysicsWorld.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/WheelCollider.h"
@@ -65,9 +67,14 @@ TEST(SkidMarks, StartsAboveOnSlipAndEndsAtOffSlip) {
     int marks;
   };
   const Row rows[] = {
-      {0.0f, true, false, 0},  {0.05f, true, false, 0}, {0.08f, true, true, 1},  {0.05f, true, true, 1},
-      {0.02f, true, true, 1},  {0.01f, true, false, 1}, {-0.08f, true, true, 2},  // sliding to the left skids
-                                                                                  // as well
+      {0.0f, true, false, 0},
+      {0.05f, true, false, 0},
+      {0.08f, true, true, 1},
+      {0.05f, true, true, 1},
+      {0.02f, true, true, 1},
+      {0.01f, true, false, 1},
+      {-0.08f, true, true, 2},  // sliding to the left skids
+                                // as well
       {0.5f, false, false, 2},  // in the air the last contact's slip no longer counts
   };
   for (const Row& r : rows) {
@@ -136,6 +143,46 @@ TEST(SkidMarks, AOneFrameSkidLeavesItsMarkBehind) {
   EXPECT_EQ(mark.transform().position().z, 0.0f);
   EXPECT_EQ(smoke.transform().position().z, 0.0f);
   EXPECT_EQ(mark.getComponent<TrailRenderer>()->positionCount(), points);
+}
+
+}  // namespace
+}  // namespace bus::test
+
+namespace bus::test {
+namespace {
+
+TEST(SkidMarks, AHardTurnOnBulletLeavesMarksThatGoAway) {
+  PhysicsWorld w;
+  w.ground().setTag("Road");
+  Car car = w.car({0, 0.7f, 0});
+  GameObject& mark = w.scene().createTemplate("SkidMark");
+  mark.addComponent<TrailRenderer>().time = 1;
+  mark.addComponent<TimedObjectDetroyer>().destroyTime = 1.5f;
+  for (WheelCollider* wheel : {car.wheels[2], car.wheels[3]}) {
+    auto& marks = wheel->gameObject().addComponent<SkidMarks>();
+    marks.CorrespondingCollider = *wheel;
+    marks.skidMarkTemplate = mark;
+  }
+  w.seconds(0.5f);
+  car.body->velocity = {0, 0, 16};
+  car.body->angularVelocity = {0, 2, 0};  // flicked into the turn: the tail steps out
+  car.steer(35);
+  // The hand brake locks the rear wheels, so the tail steps out.
+  car.wheels[2]->brakeTorque = car.wheels[3]->brakeTorque = 5000;
+  int most = 0;
+  std::size_t longest = 0;
+  for (int i = 0; i < 90; ++i) {
+    w.step();
+    auto trails = w.scene().findObjectsOfType<TrailRenderer>();
+    most = std::max(most, static_cast<int>(trails.size()));
+    for (TrailRenderer* t : trails) longest = std::max(longest, t->points().size());
+  }
+  EXPECT_GE(most, 2);
+  EXPECT_GT(longest, 5u);  // dragged along the wheel's path, not left at its start
+  car.steer(0);
+  car.brake(3000);
+  w.seconds(3);
+  EXPECT_TRUE(w.scene().findObjectsOfType<TrailRenderer>().empty());
 }
 
 }  // namespace
