@@ -2,7 +2,11 @@
 
 #include "driving/ControllSelection.h"
 #include "driving/InputSystem.h"
+#include "driving/SkidMarks.h"
 #include "driving/SteeringWheel.h"
+#include "driving/Trailer.h"
+#include "driving/TrailerCamera.h"
+#include "driving/TrailerConnection.h"
 #include "driving/VehicleAudio2017.h"
 #include "driving/VehicleController2017.h"
 #include "driving/VehicleHorn.h"
@@ -25,6 +29,10 @@ void registerDriving(Registry& r) {
   r.add<kmh>("kmh");
   r.add<fuel>("fuel");
   r.add<spbu>("spbu");
+  r.add<SkidMarks>("SkidMarks");
+  r.add<Trailer>("Trailer");
+  r.add<TrailerConnection>("TrailerConnection");
+  r.add<TrailerCamera>("TrailerCamera");
 }
 
 }  // namespace bus
