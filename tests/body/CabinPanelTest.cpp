@@ -141,17 +141,19 @@ TEST_F(Cabin, DoorWipersMirrorsAndPassengers) {
 TEST_F(Cabin, LampButtonsSetTheFlagsAndTheLampsFollow) {
   t.step();
   struct Case {
-    void (animvehicle::*press)();
+    void (*press)(animvehicle&);
     bool head, high, brake;
   } cases[] = {
-      {&animvehicle::dimnyala, false, true, false},  // high beam without the headlights
-      {&animvehicle::HL, true, true, false},        {&animvehicle::dimmati, true, false, false},
-      {&animvehicle::remon, true, false, true},     {&animvehicle::HL, false, false, true},
-      {&animvehicle::remoff, false, false, false},
+      {[](animvehicle& a) { a.dimnyala(); }, false, true, false},  // high beam without the headlights
+      {[](animvehicle& a) { a.HL(); }, true, true, false},
+      {[](animvehicle& a) { a.dimmati(); }, true, false, false},
+      {[](animvehicle& a) { a.remon(); }, true, false, true},
+      {[](animvehicle& a) { a.HL(); }, false, false, true},
+      {[](animvehicle& a) { a.remoff(); }, false, false, false},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    (panel.*c.press)();
+    c.press(panel);
     t.step();
     EXPECT_EQ(headlamp.activeSelf(), c.head) << i;
     EXPECT_EQ(highBeam.activeSelf(), c.high) << i;
@@ -162,17 +164,17 @@ TEST_F(Cabin, LampButtonsSetTheFlagsAndTheLampsFollow) {
 TEST_F(Cabin, AtMostOneSignalObjectShows) {
   t.step();
   struct Case {
-    void (animvehicle::*press)();
+    void (*press)(animvehicle&);
     bool hazard, left, right;
   } cases[] = {
-      {&animvehicle::seinl, false, true, false},
-      {&animvehicle::bahaya, true, false, false},
-      {&animvehicle::seinr, false, false, true},
-      {&animvehicle::seinoff, false, false, false},
+      {[](animvehicle& a) { a.seinl(); }, false, true, false},
+      {[](animvehicle& a) { a.bahaya(); }, true, false, false},
+      {[](animvehicle& a) { a.seinr(); }, false, false, true},
+      {[](animvehicle& a) { a.seinoff(); }, false, false, false},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    (panel.*c.press)();
+    c.press(panel);
     EXPECT_EQ(hazard.activeSelf(), c.hazard) << i;
     EXPECT_EQ(left.activeSelf(), c.left) << i;
     EXPECT_EQ(right.activeSelf(), c.right) << i;
