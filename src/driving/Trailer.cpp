@@ -32,16 +32,7 @@ void Trailer::onBegin() {
 }
 
 void Trailer::onFrame() {
-  for (std::size_t i = 0; i < Wheel_Colliders.size() && i < Wheel_Transforms.size(); ++i) {
-    WheelCollider* w = Wheel_Colliders[i].get();
-    Transform* model = Wheel_Transforms[i].get();
-    if (!w || !model) continue;
-    Vec3 p;
-    Quat r;
-    w->GetWorldPose(p, r);
-    model->setPosition(p);
-    model->setRotation(r);
-  }
+  poseWheelModels(Wheel_Colliders, Wheel_Transforms);
   if (!isActive) return;
   for (const Ref<WheelCollider>& ref : Wheel_Colliders) {
     WheelCollider* w = ref.get();

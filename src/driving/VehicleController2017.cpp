@@ -213,16 +213,7 @@ void VehicleController2017::onFrame() {
     reversing = localVel.z < 0;
   }
 
-  for (std::size_t i = 0; i < Wheel_Colliders.size() && i < Wheel_Transforms.size(); ++i) {
-    WheelCollider* w = Wheel_Colliders[i].get();
-    Transform* model = Wheel_Transforms[i].get();
-    if (!w || !model) continue;
-    Vec3 p;
-    Quat r;
-    w->GetWorldPose(p, r);
-    model->setPosition(p);
-    model->setRotation(r);
-  }
+  poseWheelModels(Wheel_Colliders, Wheel_Transforms);
 
   Transform* cabinWheel = steeringWheel.get();
   WheelCollider* front = wheel(0);

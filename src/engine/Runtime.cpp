@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Prefabs.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/headless/HeadlessRenderer.h"
 #include "engine/store/MemoryStore.h"
@@ -16,17 +17,6 @@ class NullOverlay : public Overlay {
   bool button(Rect, std::string_view) override { return false; }
 };
 NullOverlay nullOverlay;
-
-/// Scene names come from scene data and buttons: keep them to plain file names in the scene folder.
-bool validSceneName(std::string_view name) {
-  if (name.empty() || name.front() == '.' || name.size() > 128) return false;
-  return std::all_of(name.begin(), name.end(),
-                     [](char c) {
-                       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                              c == '_' || c == '-' || c == ' ' || c == '.';
-                     }) &&
-         name.find("..") == std::string_view::npos;
-}
 
 // Days since 1970-01-01 for a civil date, and back (proleptic Gregorian).
 long long daysFromCivil(int y, int m, int d) {
@@ -89,7 +79,8 @@ std::filesystem::path Runtime::scenePath(std::string_view name) const {
 }
 
 bool Runtime::readScene(std::string_view name, Json& doc) {
-  if (!validSceneName(name)) {
+  // Scene names come from scene data and buttons: plain file names in the scene folder only.
+  if (!isPlainFileName(name)) {
     log().error("scene name \"" + std::string(name) + "\" is not a plain scene name; not loaded");
     return false;
   }

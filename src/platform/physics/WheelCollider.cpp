@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
+#include "platform/Transform.h"
 #include "platform/physics/RigidBody.h"
 
 namespace bus {
@@ -45,5 +46,19 @@ void WheelCollider::setWorldPose(Vec3 position, Quat rotation) {
 }
 
 RigidBody* WheelCollider::attachedRigidbody() const { return gameObject().getComponentInParent<RigidBody>(); }
+
+void poseWheelModels(const std::vector<Ref<WheelCollider>>& colliders,
+                     const std::vector<Ref<Transform>>& models) {
+  for (std::size_t i = 0; i < colliders.size() && i < models.size(); ++i) {
+    WheelCollider* w = colliders[i].get();
+    Transform* model = models[i].get();
+    if (!w || !model) continue;
+    Vec3 p;
+    Quat r;
+    w->GetWorldPose(p, r);
+    model->setPosition(p);
+    model->setRotation(r);
+  }
+}
 
 }  // namespace bus

@@ -4,6 +4,8 @@
 // local z and its axle is its local x. The game writes the torques and the steer angle; the engine
 // writes the pose and the ground hit after every step (tests may write them by hand).
 
+#include <vector>
+
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/physics/Collider.h"
@@ -64,5 +66,10 @@ class WheelCollider : public PhysicsPort {
   Vec3 posePosition_;
   Quat poseRotation_;
 };
+
+/// Puts each visible wheel model where its collider's wheel is; the lists pair up by index and a
+/// missing entry on either side is skipped.
+void poseWheelModels(const std::vector<Ref<WheelCollider>>& colliders,
+                     const std::vector<Ref<Transform>>& models);
 
 }  // namespace bus
