@@ -58,6 +58,10 @@ void TrailerConnection::onZoneEnter(Collider& other) {
   RigidBody* vehicle = player.get();
   if (trailer)
     if (auto* joint = trailer->getComponent<ConfigurableJoint>()) joint->connectedBody = player;
+  // A parked trailer waits kinematic, standing level where it was put (pinned to the world it would
+  // roll and sink about its pin); coupled, the hitch carries it and physics takes over.
+  if (trailer)
+    if (auto* body = trailer->getComponent<RigidBody>()) body->isKinematic = false;
   if (trailer && vehicle) trailer->transform().setParent(&vehicle->transform());
   if (AudioSource* s = connectionSound.get()) s->Play();
   if (trailer)
