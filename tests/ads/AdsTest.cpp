@@ -277,6 +277,26 @@ TEST(Interstitial, APendingRetryEndsWithTheComponent) {
   EXPECT_EQ(f.sim().mediation().onInterstitialLoadFailed.handlerCount(), 1u);
 }
 
+TEST(AdManager1, TheFirstScenesManagerGoesOnToTheGarageWithItsBanner) {
+  AdsFixture f(options(0.5f));
+  ASSERT_TRUE(f.t.runtime().loadSceneNow("Profile"));
+  f.seconds(1);
+  AdManager1* first = AdManager1::instance(f.t.runtime().services());
+  ASSERT_TRUE(first) << "the profile screen brings the ad manager";
+  ASSERT_EQ(f.sim().banners().size(), 1u);
+  EXPECT_TRUE(f.sim().banners()[0].visible());
+
+  ASSERT_TRUE(f.t.runtime().loadSceneNow("Garage"));
+  f.seconds(1);
+  EXPECT_EQ(AdManager1::instance(f.t.runtime().services()), first);
+  GameObject* kept = f.t.scene().find("AdManager1");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->getComponent<AdManager1>(), first);
+  ASSERT_EQ(f.sim().banners().size(), 1u) << "no second banner in the garage";
+  EXPECT_TRUE(f.sim().banners()[0].visible());
+  EXPECT_EQ(f.sim().banners()[0].adUnitId, testSettings().bannerAdId);
+}
+
 TEST(Ads, IdsAndKeyNeverReachTheLog) {
   MediationFixture f("fs");
   f.sim().setOptions(options(0.5f, "fs", "fs"));

@@ -5,7 +5,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
 #include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
 
@@ -15,6 +18,14 @@ class Animator : public SceneComponent {
  public:
   /// Parameters the state machine starts with.
   std::vector<std::string> boolParameters;
+  /// A two-state machine on one parameter, for switches such as night lamps: while it is true the
+  /// `whenTrue` objects are shown and the `whenFalse` ones hidden, and the other way round while it
+  /// is false. Left empty, the parameters drive nothing.
+  std::string stateParameter;
+  std::vector<Ref<GameObject>> whenTrue;
+  std::vector<Ref<GameObject>> whenFalse;
+
+  void onBegin() override { applyState(); }
 
   void SetBool(std::string_view name, bool value) {
     auto it = values_.find(name);
@@ -22,15 +33,30 @@ class Animator : public SceneComponent {
       values_.emplace(std::string(name), value);
     else
       it->second = value;
+    if (!stateParameter.empty() && name == stateParameter) applyState();
   }
   bool GetBool(std::string_view name) const {
     auto it = values_.find(name);
     return it != values_.end() && it->second;
   }
 
-  static void describe(ClassBuilder<Animator>& c) { c.field("boolParameters", &Animator::boolParameters); }
+  static void describe(ClassBuilder<Animator>& c) {
+    c.field("boolParameters", &Animator::boolParameters)
+        .field("stateParameter", &Animator::stateParameter)
+        .field("whenTrue", &Animator::whenTrue)
+        .field("whenFalse", &Animator::whenFalse);
+  }
 
  private:
+  void applyState() {
+    if (stateParameter.empty()) return;
+    bool on = GetBool(stateParameter);
+    for (auto& o : whenTrue)
+      if (o) o->setActive(on);
+    for (auto& o : whenFalse)
+      if (o) o->setActive(!on);
+  }
+
   std::map<std::string, bool, std::less<>> values_;
 };
 
