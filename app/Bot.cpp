@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -327,19 +328,24 @@ void Bot::drive(engine::Runtime& rt) {
   DayNightCycle* sun = nullptr;
   if (GameObject* o = rt.scene().find("Sun")) sun = o->getComponent<DayNightCycle>();
   if (sun) {
-    int phase = static_cast<int>(sun->_dayPhases);
-    if (startDay_ < 0) startDay_ = sun->_days;
-    if (phase != lastPhase_) {
+    // The clock settles on the first frames (it jumps to the morning and its day counter moves), so
+    // the day counts from the first morning seen, and is whole once the night has passed and the
+    // morning is back.
+    auto phase = sun->_dayPhases;
+    if (startDay_ < 0 && phase == DayNightCycle::DayPhases::Day) startDay_ = sun->_days;
+    if (startDay_ >= 0 && static_cast<int>(phase) != lastPhase_) {
       char clock[48];
-      std::snprintf(clock, sizeof clock, "%s: day %d, %02d:%02d", phaseName(phase), sun->_days + 1,
-                    sun->_hours, sun->_minutes * 6);
+      std::snprintf(clock, sizeof clock, "%s: day %d, %02d:%02d", phaseName(static_cast<int>(phase)),
+                    sun->_days, sun->_hours, sun->_minutes * 6);
       say(rt, clock);
-      lastPhase_ = phase;
-    }
-    if (!dayDone_ && sun->_days > startDay_) {
-      dayDone_ = true;
-      reach("whole day driven", "day " + std::to_string(startDay_ + 1) + " is over");
-      say(rt, "a whole day has gone round");
+      lastPhase_ = static_cast<int>(phase);
+      if (phase == DayNightCycle::DayPhases::Night) sawNight_ = true;
+      if (!dayDone_ && sawNight_ && phase == DayNightCycle::DayPhases::Day) {
+        dayDone_ = true;
+        reach("whole day driven",
+              "from day " + std::to_string(startDay_) + " to day " + std::to_string(sun->_days));
+        say(rt, "a whole day has gone round");
+      }
     }
   }
 
@@ -423,8 +429,11 @@ void Bot::drive(engine::Runtime& rt) {
     releaseAll(rt);
     std::string fuel = textOf(rt, "Canvas/RefuelPanel/Fuel");
     press(rt, "Canvas/RefuelPanel/Refuel");
-    reach("refuelled");
+    ++refuels_;
+    reach("refuelled", std::to_string(refuels_) + (refuels_ == 1 ? " time" : " times"));
+    // The pumps' zone spans the road, so the way back stops the bus at them again.
     say(rt, "refuels at the station" + (fuel.empty() ? std::string() : " (fuel " + fuel + ")") +
+                (refuels_ > 1 ? ", stop " + std::to_string(refuels_) + " at the pumps," : "") +
                 " and drives on");
     stepStart_ = rt.time().unscaledTime;
     return;
@@ -443,14 +452,15 @@ void Bot::drive(engine::Runtime& rt) {
         if (d < best) best = d, nearest = static_cast<int>(n);
       }
       atStop_ = nearest < 0 ? 0 : nearest;
-      std::string base = "Route/BusStop" + std::to_string(atStop_ + 1);
-      GameObject* waiting = rt.scene().find(base + "/Waiting");
-      int boarding = waiting ? waiting->transform().childCount() : 0;
+      // The stop hides its waiting riders as the bus pulls in, so they are looked up through the stop.
+      GameObject* stop = rt.scene().find("Route/BusStop" + std::to_string(atStop_ + 1));
+      Transform* waiting = stop ? stop->transform().find("Waiting") : nullptr;
+      bool first = static_cast<std::size_t>(atStop_) < stopDone_.size() && !stopDone_[atStop_];
       std::ostringstream line;
       line << "stops at bus stop " << atStop_ + 1;
-      if (rt.scene().find(base + "/Waiting"))
-        line << ": " << boarding << " passengers board";
-      else if (rt.scene().find(base + "/Alighted"))
+      if (waiting)
+        line << ": " << (first ? waiting->childCount() : 0) << " passengers board";
+      else if (stop && stop->transform().find("Alighted"))
         line << ": passengers get off";
       say(rt, line.str());
     }
@@ -458,7 +468,8 @@ void Bot::drive(engine::Runtime& rt) {
   }
   if (atStop_ >= 0) {
     std::string base = "Route/BusStop" + std::to_string(atStop_ + 1);
-    if (GameObject* off = rt.scene().find(base + "/Alighted"); off && activeChildren(off) > 0)
+    bool first = static_cast<std::size_t>(atStop_) < stopDone_.size() && !stopDone_[atStop_];
+    if (GameObject* off = rt.scene().find(base + "/Alighted"); first && off && activeChildren(off) > 0)
       say(rt,
           std::to_string(activeChildren(off)) + " passengers got off at stop " + std::to_string(atStop_ + 1));
     if (static_cast<std::size_t>(atStop_) < stopDone_.size() && !stopDone_[atStop_]) {
@@ -522,19 +533,54 @@ void Bot::park(engine::Runtime& rt) {
         next(rt);
         return;
       }
-      GameObject* bay = rt.scene().find("Layouts/Level" + std::to_string(level) + "/Bay");
-      if (!bay) return;
-      Vec3 target = bay->transform().position();
-      Vec3 at = bus->transform().position();
-      float d = std::hypot(target.x - at.x, target.z - at.z);
-      if (d < 2.0f || brake_) {
-        // In the bay: off the gas and onto the brake, and held there.
+      std::string base = "Layouts/Level" + std::to_string(level);
+      GameObject* bay = rt.scene().find(base + "/Bay");
+      VehicleController2017* car = rt.scene().findObjectOfType<VehicleController2017>();
+      if (!bay || !car) return;
+      if (parkPath_.empty()) {
+        // The way the lot shows it: through the gates in order, then straight into the bay along its lines.
+        if (GameObject* gates = rt.scene().find(base + "/Checkpoints"))
+          for (Transform* c : gates->transform().children())
+            if (c->gameObject().name().starts_with("CP")) parkPath_.push_back(c->position());
+        Vec3 axis = bay->transform().forward();
+        parkPath_.push_back(bay->transform().position() - axis * 12);
+        parkPath_.push_back(bay->transform().position() - axis * 6);
+        parkWaypoint_ = 0;
+      }
+      Vec3 at = car->transform().position();
+      Vec3 f = car->transform().forward();
+      float speed = car->currentSpeed;
+      float targetMph = 8;
+      Vec3 aim;
+      if (parkWaypoint_ < parkPath_.size()) {
+        Vec3 d = parkPath_[parkWaypoint_] - at;
+        d.y = 0;
+        if (d.magnitude() < 4 || (f.x * d.x + f.z * d.z < 0 && d.magnitude() < 10)) {
+          ++parkWaypoint_;
+          return;
+        }
+        aim = parkPath_[parkWaypoint_];
+      } else {
+        // In the bay's lane: creep up to its centre, slowing as it nears, then hold the brake.
+        Vec3 axis = bay->transform().forward();
+        Vec3 centre = bay->transform().position();
+        Vec3 d = centre - at;
+        float left = d.x * axis.x + d.z * axis.z;
+        if (left <= 0.4f) parked_ = true;
+        targetMph = std::clamp(left * 0.8f, 0.0f, 12.0f);
+        aim = centre + axis * 8;
+      }
+      if (parked_) {
         setSteer(rt, 0);
         setGas(rt, false);
         setBrake(rt, true);
         return;
       }
-      steerToward(rt, target, d < 15 ? 6.0f : 10.0f);
+      float dx = aim.x - at.x, dz = aim.z - at.z;
+      float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz);
+      setSteer(rt, angle > 0.03f ? 1 : angle < -0.03f ? -1 : 0);
+      setGas(rt, speed < targetMph - 0.5f);
+      setBrake(rt, speed > targetMph + 1.0f);
       return;
     }
     case 2: {
@@ -558,6 +604,8 @@ void Bot::park(engine::Runtime& rt) {
       }
       say(rt, line.str());
       releaseAll(rt);
+      parkPath_.clear();
+      parked_ = false;
       ++level_;
       bool nextInLine = won && level_ < options_.levels.size() && options_.levels[level_] == level + 1;
       if (nextInLine) {

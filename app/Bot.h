@@ -108,15 +108,19 @@ class Bot {
   int stopsServed_ = 0;
   std::vector<bool> stopDone_;
   int atStop_ = -1;
-  bool refuelled_ = false;
+  int refuels_ = 0;
   int startDay_ = -1;
   int lastPhase_ = -1;
+  bool sawNight_ = false;
   bool dayDone_ = false;
   bool drove_ = false;
 
   // The parking levels.
   std::size_t level_ = 0;
   int levelsParked_ = 0;
+  std::vector<Vec3> parkPath_;
+  std::size_t parkWaypoint_ = 0;
+  bool parked_ = false;
 };
 
 }  // namespace bus::app
