@@ -520,12 +520,12 @@ void Bot::park(engine::Runtime& rt) {
   if (level_ >= options_.levels.size()) return;
   int level = options_.levels[level_];
   std::string name = "parking level " + std::to_string(level + 1);
-  GameObject* bus = rt.scene().findWithTag("Player");
-  if (!bus) return;
+  if (!rt.scene().findObjectOfType<VehicleController2017>()) return;
   if (waited(rt) < kBeat) return;
   switch (step_) {
     case 0:
-      if (rt.scene().find("Canvas/Controls/Gas") == nullptr) return;
+      // After NEXT the old lot stays up, finish menu and all, until the new one is loaded.
+      if (!shown(rt, "Canvas/Controls/Gas") || shown(rt, "Canvas/FinishMenu")) return;
       next(rt);
       return;
     case 1: {
@@ -536,7 +536,7 @@ void Bot::park(engine::Runtime& rt) {
       std::string base = "Layouts/Level" + std::to_string(level);
       GameObject* bay = rt.scene().find(base + "/Bay");
       VehicleController2017* car = rt.scene().findObjectOfType<VehicleController2017>();
-      if (!bay || !car) return;
+      if (!bay) return;
       if (parkPath_.empty()) {
         // The way the lot shows it: through the gates in order, then straight into the bay along its lines.
         if (GameObject* gates = rt.scene().find(base + "/Checkpoints"))
