@@ -43,7 +43,7 @@ constexpr const char* kUsage = R"(usage:
   busgame store set KEY int|float|string VALUE [--save PATH]
       reads and edits the save file
   busgame tour [--save PATH] [--record FILE]
-      plays a whole session headless through the player's buttons (scenes/inputs/tour.txt), on a
+      plays a whole session headless with the bot at the controls, on a
       fresh save unless one is given, and prints what happened
   busgame proving-ground [--bus N] [--levels E,S,B] [--csv DIR]
       drives each bus model (or bus N) at those upgrade levels (default 0,0,0) through the standard
@@ -91,7 +91,7 @@ struct Options {
   std::filesystem::path screenshot;
   std::filesystem::path record;
   std::filesystem::path replay;
-  LogLevel logLevel = LogLevel::Debug;
+  LogLevel logLevel = LogLevel::Info;
   std::optional<float> hud;
   std::vector<std::string> watch;
   bool window = false;

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "GameRegistry.h"
+#include "app/Bot.h"
 #include "app/RecordRun.h"
 #include "app/SaveFile.h"
 #include "engine/Runtime.h"
 #include "engine/headless/HeadlessApp.h"
-#include "engine/headless/InputScript.h"
 #include "engine/physics/BulletPhysics.h"
 #include "platform/Reflect.h"
 #include "state/StoredKeys.h"
@@ -21,40 +21,42 @@ namespace bus::app {
 namespace {
 
 constexpr const char* kFirstScene = "Profile";
-constexpr const char* kScript = "inputs/tour.txt";
-/// The tour runs this long past its last scripted event, so that the last press plays out.
-constexpr float kTailSeconds = 5.0f;
+/// A tour that has not finished by then is stuck somewhere, in seconds of game time.
+constexpr float kLongestTour = 1800;
 
-std::string money(int rupiah) {
-  std::ostringstream s;
-  s << "Rp. " << rupiah;
-  return s.str();
+std::string money(int rupiah) { return "Rp. " + std::to_string(rupiah); }
+
+/// "1", "1 and 2", "1, 2 and 4".
+std::string list(const std::vector<int>& numbers) {
+  std::string out;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i) out += i + 1 == numbers.size() ? " and " : ", ";
+    out += std::to_string(numbers[i]);
+  }
+  return out.empty() ? "none" : out;
 }
 
-void summarise(engine::Runtime& rt, const std::vector<std::string>& scenes, Vec3 start, bool drove) {
+void summarise(engine::Runtime& rt, const std::vector<std::string>& scenes) {
   const KeyValueStore& s = rt.store();
   int car = s.getInt(keys::CarID);
   std::cout << "\ntour summary\n";
-  std::cout << "  scenes:  ";
+  std::cout << "  scenes played: ";
   for (std::size_t i = 0; i < scenes.size(); ++i) std::cout << (i ? " -> " : "") << scenes[i];
-  std::cout << "\n  player:  \"" << s.getString(keys::PlayerName) << "\", " << s.getInt(keys::PlayerAge)
-            << " years\n";
-  std::cout << "  buses:  ";
+  std::cout << "\n  player: \"" << s.getString(keys::PlayerName) << "\", " << s.getInt(keys::PlayerAge)
+            << " years old\n";
+  std::vector<int> owned;
   for (int v = 0; v < 10; ++v)
-    if (s.getInt(keys::compose(keys::Car, v)) == keys::kYes) std::cout << " " << v;
-  std::cout << " (driving bus " << car << ")\n";
-  std::cout << "  bus " << car << ": engine level " << s.getInt(keys::compose(keys::Engine, car))
-            << ", speed level " << s.getInt(keys::compose(keys::Speed, car)) << ", brake level "
-            << s.getInt(keys::compose(keys::Brake, car)) << ", paint "
-            << s.getInt(keys::compose(keys::CarColor, car)) << ", neon "
-            << s.getInt(keys::compose(keys::NeonColor, car)) << "\n";
-  std::cout << "  money:   " << money(s.getInt(keys::Money)) << "\n";
-  if (GameObject* bus = rt.scene().findWithTag("Player"); bus && drove)
-    std::cout << "  drove:   " << static_cast<int>(Vec3::Distance(start, bus->transform().position()))
-              << " m from the spawn point\n";
-  std::cout << "  frames:  " << rt.time().frameCount << " (" << rt.time().unscaledTime << " s); "
-            << rt.log().count(LogLevel::Warning) << " warnings, " << rt.log().count(LogLevel::Error)
-            << " errors\n";
+    if (s.getInt(keys::compose(keys::Car, v)) == keys::kYes) owned.push_back(v + 1);
+  std::cout << "  owned buses: " << list(owned) << "; the bus to drive is bus " << car + 1 << "\n";
+  std::cout << "  bus " << car + 1 << ": engine upgraded " << s.getInt(keys::compose(keys::Engine, car))
+            << " times, top speed " << s.getInt(keys::compose(keys::Speed, car)) << " times, brakes "
+            << s.getInt(keys::compose(keys::Brake, car)) << " times; body paint "
+            << s.getInt(keys::compose(keys::CarColor, car)) + 1 << ", neon "
+            << s.getInt(keys::compose(keys::NeonColor, car)) + 1 << "\n";
+  std::cout << "  money: " << money(s.getInt(keys::Money)) << "\n";
+  std::cout << "  game time: " << static_cast<int>(rt.time().unscaledTime) << " s in " << rt.time().frameCount
+            << " frames; " << rt.log().count(LogLevel::Warning) << " warnings, "
+            << rt.log().count(LogLevel::Error) << " errors\n";
 }
 
 }  // namespace
@@ -101,13 +103,9 @@ static int playTourOn(const std::filesystem::path& sceneFolder, const std::files
 
   reportSaveProblems(runtime);
 
-  engine::InputScript script;
+  Bot bot({}, [](const std::string& line) { std::cout << line << "\n"; });
+  runtime.setInputFeed([&bot](engine::Runtime& rt) { bot.act(rt); });
   std::string error;
-  if (!engine::InputScript::load(sceneFolder / kScript, options.frameSeconds, script, error)) {
-    std::cerr << "busgame: " << error << "\n";
-    return 1;
-  }
-  runtime.setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
   engine::RecordingWriter recorder;
   if (!record.empty() && !recordRun(recorder, record, runtime, kFirstScene, error)) {
     std::cerr << "busgame: " << error << "\n";
@@ -116,27 +114,24 @@ static int playTourOn(const std::filesystem::path& sceneFolder, const std::files
   std::cout << "tour on the save file " << file.string() << "\n";
   if (!runtime.loadSceneNow(kFirstScene)) return 1;
 
-  int frames = script.lastFrame() + static_cast<int>(kTailSeconds / options.frameSeconds);
-  // Where the player's bus stood when the last scene started, to tell how far it went.
-  Vec3 start;
-  bool drove = false;
-  std::string scene;
-  for (int i = 0; i < frames && !app.quitRequested(); ++i) {
-    runtime.step();
-    if (runtime.activeSceneName() != scene) {
-      scene = runtime.activeSceneName();
-      drove = false;
-    }
-    GameObject* bus = runtime.scene().findWithTag("Player");
-    if (bus && !drove) start = bus->transform().position();
-    drove = bus != nullptr;
-  }
-  summarise(runtime, scenes, start, drove);
+  int frames = static_cast<int>(kLongestTour / options.frameSeconds);
+  for (int i = 0; i < frames && !bot.finished() && !app.quitRequested(); ++i) runtime.step();
+  summarise(runtime, scenes);
+  std::vector<std::string> missed;
+  for (const Bot::Stage& st : bot.stages())
+    if (!st.reached && !st.skipped) missed.push_back(st.name);
+  std::cout << "  goals: " << bot.stages().size() - missed.size() << " of " << bot.stages().size()
+            << " reached";
+  for (std::size_t i = 0; i < missed.size(); ++i) std::cout << (i ? ", " : "; not reached: ") << missed[i];
+  std::cout << "\n";
+  for (const Bot::Stage& st : bot.stages())
+    if (st.skipped) std::cout << "  skipped: " << st.name << " (" << st.note << ")\n";
   if (!recorder.finish(error)) {
     std::cerr << "busgame: " << error << "\n";
     return 1;
   }
-  return finishSave(runtime.store(), runtime.log().count(LogLevel::Error) == 0 ? 0 : 1);
+  bool good = missed.empty() && runtime.log().count(LogLevel::Error) == 0;
+  return finishSave(runtime.store(), good ? 0 : 1);
 }
 
 }  // namespace bus::app

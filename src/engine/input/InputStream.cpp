@@ -69,7 +69,7 @@ void InputStream::deliver(const FrameInput& frame, Input& port, Scene& scene, Lo
 void InputStream::deliverToScene(const InputEvent& e, Scene& scene, Log& log) {
   GameObject* o = scene.find(e.name);
   std::string what = formatEvent(e);
-  log.info(what);
+  log.debug(what);
   auto missing = [&](const char* kind) {
     log.warning(what + ": no active " + kind + " at \"" + e.name + "\"");
   };

@@ -1,0 +1,628 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "driving/VehicleController2017.h"
+#include "engine/Runtime.h"
+#include "engine/input/InputEvent.h"
+#include "platform/GameObject.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Text.h"
+#include "state/StoredKeys.h"
+#include "world/DayNightCycle.h"
+
+namespace bus::app {
+
+namespace {
+
+using engine::InputEvent;
+using Kind = InputEvent::Kind;
+
+/// A person's pace between two presses.
+constexpr float kBeat = 0.25f;
+/// The lanes: outward on the right of the centre line, back on the left, and the stops' bays.
+constexpr float kLaneOut = 1.8f;
+constexpr float kLaneBack = -2.0f;
+constexpr float kBay = 3.9f;
+constexpr float kCruiseMph = 22;
+constexpr float kStopMph = 11;
+
+std::string money(int rupiah) { return "Rp. " + std::to_string(rupiah); }
+
+const char* phaseName(int phase) {
+  static const char* names[] = {"dawn", "day", "dusk", "night"};
+  return phase >= 0 && phase < 4 ? names[phase] : "?";
+}
+
+int activeChildren(GameObject* o) {
+  if (!o || !o->activeInHierarchy()) return 0;
+  int n = 0;
+  for (Transform* c : o->transform().children()) n += c->gameObject().activeSelf() ? 1 : 0;
+  return n;
+}
+
+std::string textOf(engine::Runtime& rt, const std::string& path) {
+  GameObject* o = rt.scene().find(path);
+  Text* t = o ? o->getComponent<Text>() : nullptr;
+  return t ? t->text : "";
+}
+
+Bot::Stage named(std::string name) {
+  Bot::Stage s;
+  s.name = std::move(name);
+  return s;
+}
+
+}  // namespace
+
+Bot::Bot(Options options, std::function<void(const std::string&)> say)
+    : options_(std::move(options)), say_(std::move(say)) {
+  for (const char* s :
+       {"profile filled in", "second bus bought", "accessory fitted", "bus painted", "upgrade bought",
+        "drove off", "bus stops served", "refuelled", "whole day driven", "back in the garage"})
+    if (options_.wholeDay || std::string(s) != "whole day driven") stages_.push_back(named(s));
+  for (int l : options_.levels) stages_.push_back(named("parking level " + std::to_string(l + 1)));
+}
+
+Bot::Stage& Bot::stage(const std::string& name) {
+  for (Stage& s : stages_)
+    if (s.name == name) return s;
+  stages_.push_back(named(name));
+  return stages_.back();
+}
+
+void Bot::reach(const std::string& name, const std::string& note) {
+  Stage& s = stage(name);
+  s.reached = true;
+  if (!note.empty()) s.note = note;
+}
+
+void Bot::say(engine::Runtime& rt, const std::string& line) {
+  int t = static_cast<int>(rt.time().unscaledTime);
+  char stamp[16];
+  std::snprintf(stamp, sizeof stamp, "%3d:%02d  ", t / 60, t % 60);
+  say_(stamp + line);
+}
+
+float Bot::waited(engine::Runtime& rt) const { return rt.time().unscaledTime - stepStart_; }
+
+void Bot::next(engine::Runtime& rt) {
+  ++step_;
+  stepStart_ = rt.time().unscaledTime;
+}
+
+void Bot::press(engine::Runtime& rt, const std::string& path) {
+  rt.inputStream().push(InputEvent::objectEvent(Kind::Press, path));
+}
+
+void Bot::hold(engine::Runtime& rt, const std::string& path, bool down) {
+  rt.inputStream().push(InputEvent::objectEvent(down ? Kind::Down : Kind::Up, path));
+}
+
+bool Bot::shown(engine::Runtime& rt, const std::string& path) const {
+  GameObject* o = rt.scene().find(path);
+  if (!o || !o->activeInHierarchy()) return false;
+  Canvas* c = o->getComponentInParent<Canvas>();
+  return !c || c->enabled();
+}
+
+void Bot::setGas(engine::Runtime& rt, bool down) {
+  if (gas_ == down) return;
+  gas_ = down;
+  hold(rt, "Canvas/Controls/Gas", down);
+}
+
+void Bot::setBrake(engine::Runtime& rt, bool down) {
+  if (brake_ == down) return;
+  brake_ = down;
+  hold(rt, "Canvas/Controls/Rem", down);
+}
+
+void Bot::setSteer(engine::Runtime& rt, int direction) {
+  if (steer_ == direction) return;
+  if (steer_ != 0)
+    hold(rt, steer_ > 0 ? "Canvas/Controls/Arrows/Right" : "Canvas/Controls/Arrows/Left", false);
+  steer_ = direction;
+  if (steer_ != 0)
+    hold(rt, steer_ > 0 ? "Canvas/Controls/Arrows/Right" : "Canvas/Controls/Arrows/Left", true);
+}
+
+void Bot::releaseAll(engine::Runtime& rt) {
+  setGas(rt, false);
+  setBrake(rt, false);
+  setSteer(rt, 0);
+}
+
+void Bot::buy(engine::Runtime& rt, const std::string& path, const std::string& what,
+              const std::string& goal) {
+  buyingGoal_ = goal;
+  moneyBefore_ = rt.store().getInt(keys::Money);
+  buying_ = what;
+  buyFrame_ = rt.time().frameCount;
+  press(rt, path);
+}
+
+void Bot::settlePurchase(engine::Runtime& rt) {
+  if (buying_.empty() || rt.time().frameCount <= buyFrame_) return;
+  int after = rt.store().getInt(keys::Money);
+  if (after < moneyBefore_ && !buyingGoal_.empty()) reach(buyingGoal_);
+  if (after < moneyBefore_)
+    say(rt, "bought " + buying_ + ": " + money(moneyBefore_) + " -> " + money(after));
+  else
+    say(rt, buying_ + ": nothing paid, still " + money(after));
+  buying_.clear();
+}
+
+void Bot::act(engine::Runtime& rt) {
+  if (finished_) return;
+  if (rt.activeSceneName() != scene_) {
+    scene_ = rt.activeSceneName();
+    step_ = 0;
+    stepStart_ = sceneStart_ = rt.time().unscaledTime;
+    gas_ = brake_ = false;
+    steer_ = 0;
+    say(rt, "scene \"" + scene_ + "\" loaded");
+  }
+  settlePurchase(rt);
+  if (rt.time().unscaledTime - sceneStart_ > options_.stageSeconds) {
+    say(rt, "gave up in \"" + scene_ + "\": no way on found");
+    finished_ = true;
+    return;
+  }
+  if (scene_ == "Profile")
+    profile(rt);
+  else if (scene_ == "Garage")
+    garage(rt);
+  else if (scene_ == "Day_Scene")
+    drive(rt);
+  else if (scene_ == "Day_Car")
+    park(rt);
+}
+
+void Bot::profile(engine::Runtime& rt) {
+  if (waited(rt) < kBeat) return;
+  switch (step_) {
+    case 0:
+      if (!shown(rt, "Canvas/Name")) return;
+      rt.inputStream().push([] {
+        InputEvent e = InputEvent::objectEvent(Kind::Type, "Canvas/Name");
+        e.text = "Ana";
+        return e;
+      }());
+      break;
+    case 1: {
+      InputEvent e = InputEvent::objectEvent(Kind::Type, "Canvas/Age");
+      e.text = "27";
+      rt.inputStream().push(e);
+      break;
+    }
+    case 2: {
+      InputEvent e = InputEvent::objectEvent(Kind::Choose, "Canvas/Car");
+      e.number = 1;
+      rt.inputStream().push(e);
+      break;
+    }
+    case 3:
+      press(rt, "Canvas/Submit");
+      break;
+    default:
+      return;
+  }
+  next(rt);
+}
+
+void Bot::garage(engine::Runtime& rt) {
+  if (waited(rt) < kBeat) return;
+  const KeyValueStore& s = rt.store();
+  if (step_ == 0 && !stage("profile filled in").reached && s.getString(keys::PlayerName) == "Ana") {
+    reach("profile filled in", "\"Ana\", 27");
+    say(rt, "the profile was taken: \"Ana\", 27 years");
+  }
+  if (!drove_) {
+    // The first visit: a second bus, dressed up and upgraded, then off to drive it.
+    static const char* presses[] = {"Canvas/SelectButtons/Next",
+                                    "Canvas/MainMenu/Buy",
+                                    "Canvas/MainMenu/Customize",
+                                    "Canvas/CustomizeMenu/Paint/Body4",
+                                    "Canvas/CustomizeMenu/Paint/Neon2",
+                                    "Canvas/CustomizeMenu/Boneka/Item0",
+                                    "Canvas/ShopWindow/Buy",
+                                    "Canvas/CustomizeMenu/Back",
+                                    "Canvas/MainMenu/Upgrade",
+                                    "Canvas/UpgradeMenu/Engine",
+                                    "Canvas/UpgradeMenu/Close",
+                                    "Canvas/SelectButtons/Drive"};
+    constexpr int kPresses = sizeof presses / sizeof presses[0];
+    if (step_ >= kPresses) return;
+    const std::string path = presses[step_];
+    if (!shown(rt, path)) return;
+    if (path == "Canvas/MainMenu/Buy")
+      buy(rt, path, "bus 2", "second bus bought");
+    else if (path == "Canvas/ShopWindow/Buy")
+      buy(rt, path, "a doll for the dashboard", "accessory fitted");
+    else if (path == "Canvas/UpgradeMenu/Engine")
+      buy(rt, path, "an engine upgrade", "upgrade bought");
+    else if (path == "Canvas/CustomizeMenu/Paint/Body4")
+      buy(rt, path, "paint 5 for the body", "");
+    else if (path == "Canvas/CustomizeMenu/Paint/Neon2")
+      buy(rt, path, "neon 3", "");
+    else
+      press(rt, path);
+    if (path == "Canvas/SelectButtons/Drive") {
+      int car = s.getInt(keys::CarID);
+      if (s.getInt(keys::compose(keys::CarColor, 1)) == 4) reach("bus painted", "paint 5, neon 3");
+      say(rt, "off to drive bus " + std::to_string(car + 1));
+    }
+    next(rt);
+    return;
+  }
+  if (!stage("back in the garage").reached) {
+    reach("back in the garage");
+    say(rt, "back in the garage with " + money(s.getInt(keys::Money)));
+  }
+  if (level_ >= options_.levels.size()) {
+    finished_ = true;
+    return;
+  }
+  int level = options_.levels[level_];
+  switch (step_) {
+    case 0:
+      if (!shown(rt, "Canvas/SelectButtons/Parking")) return;
+      press(rt, "Canvas/SelectButtons/Parking");
+      break;
+    case 1: {
+      std::string card = "Canvas/LevelsMenu/Level" + std::to_string(level);
+      if (!shown(rt, card)) return;
+      if (shown(rt, card + "/Lock")) {
+        say(rt, "parking level " + std::to_string(level + 1) + " is locked");
+        ++level_;
+        step_ = 0;
+        return;
+      }
+      say(rt, "picks parking level " + std::to_string(level + 1));
+      press(rt, card);
+      break;
+    }
+    case 2:
+      if (!shown(rt, "Canvas/LevelsMenu/Confirm/Play")) return;
+      press(rt, "Canvas/LevelsMenu/Confirm/Play");
+      break;
+    default:
+      return;
+  }
+  next(rt);
+}
+
+bool Bot::steerToward(engine::Runtime& rt, Vec3 target, float mph) {
+  GameObject* bus = rt.scene().findWithTag("Player");
+  VehicleController2017* car = rt.scene().findObjectOfType<VehicleController2017>();
+  if (!bus || !car) return false;
+  Vec3 at = bus->transform().position();
+  Vec3 f = bus->transform().forward();
+  float dx = target.x - at.x, dz = target.z - at.z;
+  // Positive when the target lies to the right of the bus's nose.
+  float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz);
+  constexpr float kDeadBand = 0.03f;
+  setSteer(rt, angle > kDeadBand ? 1 : angle < -kDeadBand ? -1 : 0);
+  // Slower into a sharp turn, as anyone would.
+  float want = std::fabs(angle) > 0.5f ? std::min(mph, kStopMph) : mph;
+  float speed = car->currentSpeed;
+  setGas(rt, speed < want);
+  if (speed > want + 6)
+    setBrake(rt, true);
+  else if (speed < want + 2)
+    setBrake(rt, false);
+  return true;
+}
+
+void Bot::drive(engine::Runtime& rt) {
+  GameObject* bus = rt.scene().findWithTag("Player");
+  if (!bus) return;
+  Vec3 at = bus->transform().position();
+  VehicleController2017* car = rt.scene().findObjectOfType<VehicleController2017>();
+  float speed = car ? car->currentSpeed : 0;
+
+  DayNightCycle* sun = nullptr;
+  if (GameObject* o = rt.scene().find("Sun")) sun = o->getComponent<DayNightCycle>();
+  if (sun) {
+    // The clock settles on the first frames (it jumps to the morning and its day counter moves), so
+    // the day counts from the first morning seen, and is whole once the night has passed and the
+    // morning is back.
+    auto phase = sun->_dayPhases;
+    if (startDay_ < 0 && phase == DayNightCycle::DayPhases::Day) startDay_ = sun->_days;
+    if (startDay_ >= 0 && static_cast<int>(phase) != lastPhase_) {
+      char clock[48];
+      std::snprintf(clock, sizeof clock, "%s: day %d, %02d:%02d", phaseName(static_cast<int>(phase)),
+                    sun->_days, sun->_hours, sun->_minutes * 6);
+      say(rt, clock);
+      lastPhase_ = static_cast<int>(phase);
+      if (phase == DayNightCycle::DayPhases::Night) sawNight_ = true;
+      if (!dayDone_ && sawNight_ && phase == DayNightCycle::DayPhases::Day) {
+        dayDone_ = true;
+        reach("whole day driven",
+              "from day " + std::to_string(startDay_) + " to day " + std::to_string(sun->_days));
+        say(rt, "a whole day has gone round");
+      }
+    }
+  }
+
+  if (route_.empty()) {
+    // The plan, from what the player sees: the road ahead and its stops.
+    float zEnd = 2500, zStart = -500;
+    if (GameObject* road = rt.scene().find("Road")) {
+      float half = road->transform().localScale().z / 2;
+      zEnd = road->transform().position().z + half;
+      zStart = road->transform().position().z - half;
+    }
+    std::vector<float> stops;
+    for (int n = 1;; ++n) {
+      GameObject* stop = rt.scene().find("Route/BusStop" + std::to_string(n));
+      if (!stop) break;
+      stops.push_back(stop->transform().position().z);
+    }
+    stopDone_.assign(stops.size(), false);
+    float turnOut = zEnd - 40, turnBack = zStart + 40;
+    std::size_t s = 0;
+    for (float z = at.z + 30; z < turnOut; z += 40) {
+      while (s < stops.size() && stops[s] < z + 40) {
+        float zs = stops[s++];
+        route_.push_back({{kLaneOut, 0, zs - 35}, kStopMph});
+        route_.push_back({{kBay, 0, zs - 14}, kStopMph});
+        route_.push_back({{kBay, 0, zs + 4}, kStopMph});
+        route_.push_back({{kLaneOut, 0, zs + 30}, kCruiseMph});
+        z = zs + 30;
+      }
+      route_.push_back({{kLaneOut, 0, z}, kCruiseMph});
+    }
+    // Round on the ground past the road's end, and back down the other lane.
+    for (Vec3 p : {Vec3{6, 0, turnOut + 25}, Vec3{10, 0, turnOut + 50}, Vec3{0, 0, turnOut + 65},
+                   Vec3{-10, 0, turnOut + 50}, Vec3{-6, 0, turnOut + 25}})
+      route_.push_back({p, kStopMph});
+    for (float z = turnOut; z > turnBack; z -= 40) route_.push_back({{kLaneBack, 0, z}, kCruiseMph});
+    for (Vec3 p : {Vec3{-6, 0, turnBack - 25}, Vec3{-10, 0, turnBack - 50}, Vec3{0, 0, turnBack - 65},
+                   Vec3{10, 0, turnBack - 50}, Vec3{6, 0, turnBack - 25}})
+      route_.push_back({p, kStopMph});
+    say(rt, "plans the route: " + std::to_string(stops.size()) + " stops, the road from " +
+                std::to_string(static_cast<int>(zStart)) + " m to " + std::to_string(static_cast<int>(zEnd)) +
+                " m");
+  }
+
+  if (waited(rt) < kBeat) return;
+  switch (step_) {
+    case 0:
+      if (!shown(rt, "Panel/Engine")) return;
+      press(rt, "Panel/Engine");
+      next(rt);
+      return;
+    case 1:
+      press(rt, "Panel/Lights");
+      reach("drove off");
+      next(rt);
+      return;
+    case 2:
+      break;
+    case 3:
+      // Leaving: stopped, then the menu and the garage.
+      setSteer(rt, 0);
+      setGas(rt, false);
+      setBrake(rt, true);
+      if (speed > 1) return;
+      if (shown(rt, "Menu/ExitMenu/Garage")) {
+        say(rt, "leaves the drive for the garage");
+        drove_ = true;
+        press(rt, "Menu/ExitMenu/Garage");
+        next(rt);
+      } else if (shown(rt, "Menu/MenuButton")) {
+        press(rt, "Menu/MenuButton");
+        stepStart_ = rt.time().unscaledTime;
+      }
+      return;
+    default:
+      return;
+  }
+
+  // The fuel station's panel.
+  if (shown(rt, "Canvas/RefuelPanel/Refuel")) {
+    releaseAll(rt);
+    std::string fuel = textOf(rt, "Canvas/RefuelPanel/Fuel");
+    press(rt, "Canvas/RefuelPanel/Refuel");
+    ++refuels_;
+    reach("refuelled", std::to_string(refuels_) + (refuels_ == 1 ? " time" : " times"));
+    // The pumps' zone spans the road, so the way back stops the bus at them again.
+    say(rt, "refuels at the station" + (fuel.empty() ? std::string() : " (fuel " + fuel + ")") +
+                (refuels_ > 1 ? ", stop " + std::to_string(refuels_) + " at the pumps," : "") +
+                " and drives on");
+    stepStart_ = rt.time().unscaledTime;
+    return;
+  }
+  // A stop: the controls go while the passengers board or leave.
+  GameObject* canvasObject = rt.scene().find("Canvas");
+  Canvas* canvas = canvasObject ? canvasObject->getComponent<Canvas>() : nullptr;
+  if (canvas && !canvas->enabled()) {
+    if (atStop_ < 0) {
+      releaseAll(rt);
+      int nearest = -1;
+      float best = 40;
+      for (std::size_t n = 0; n < stopDone_.size(); ++n) {
+        GameObject* stop = rt.scene().find("Route/BusStop" + std::to_string(n + 1));
+        float d = stop ? Vec3::Distance(stop->transform().position(), at) : best;
+        if (d < best) best = d, nearest = static_cast<int>(n);
+      }
+      atStop_ = nearest < 0 ? 0 : nearest;
+      // The stop hides its waiting riders as the bus pulls in, so they are looked up through the stop.
+      GameObject* stop = rt.scene().find("Route/BusStop" + std::to_string(atStop_ + 1));
+      Transform* waiting = stop ? stop->transform().find("Waiting") : nullptr;
+      bool first = static_cast<std::size_t>(atStop_) < stopDone_.size() && !stopDone_[atStop_];
+      std::ostringstream line;
+      line << "stops at bus stop " << atStop_ + 1;
+      if (waiting)
+        line << ": " << (first ? waiting->childCount() : 0) << " passengers board";
+      else if (stop && stop->transform().find("Alighted"))
+        line << ": passengers get off";
+      say(rt, line.str());
+    }
+    return;
+  }
+  if (atStop_ >= 0) {
+    std::string base = "Route/BusStop" + std::to_string(atStop_ + 1);
+    bool first = static_cast<std::size_t>(atStop_) < stopDone_.size() && !stopDone_[atStop_];
+    if (GameObject* off = rt.scene().find(base + "/Alighted"); first && off && activeChildren(off) > 0)
+      say(rt,
+          std::to_string(activeChildren(off)) + " passengers got off at stop " + std::to_string(atStop_ + 1));
+    if (static_cast<std::size_t>(atStop_) < stopDone_.size() && !stopDone_[atStop_]) {
+      stopDone_[atStop_] = true;
+      ++stopsServed_;
+    }
+    if (stopsServed_ == static_cast<int>(stopDone_.size()) && !stopDone_.empty())
+      reach("bus stops served", std::to_string(stopsServed_) + " stops");
+    // Close the door and let the hand brake off with a tap on the brake pedal, as a driver does.
+    press(rt, "Panel/Door");
+    setBrake(rt, true);
+    atStop_ = -1;
+    say(rt, "closes the door and pulls out");
+    stepStart_ = rt.time().unscaledTime;
+    return;
+  }
+  if (brake_ && !gas_) setBrake(rt, false);
+
+  // Without a day to drive through, one way past every stop and the pumps is the drive.
+  bool routeDone = stage("bus stops served").reached && stage("refuelled").reached;
+  if (!sun && options_.wholeDay && routeDone && !dayDone_) {
+    dayDone_ = true;
+    Stage& day = stage("whole day driven");
+    day.skipped = true;
+    day.note = "the scene has no DayNightCycle on \"Sun\"";
+    say(rt, "no day-night cycle in the scene: the drive ends after the route");
+  }
+  bool done = dayDone_ || (!options_.wholeDay && routeDone);
+  if (done || route_.empty()) {
+    next(rt);
+    return;
+  }
+  // Pure pursuit of the next point; passed points fall behind.
+  while (true) {
+    const Waypoint& w = route_[waypoint_ % route_.size()];
+    Vec3 d = w.at - at;
+    d.y = 0;
+    Vec3 f = bus->transform().forward();
+    bool behind = f.x * d.x + f.z * d.z < 0;
+    if (d.magnitude() > 8 && !(behind && d.magnitude() < 20)) break;
+    ++waypoint_;
+  }
+  const Waypoint& w = route_[waypoint_ % route_.size()];
+  steerToward(rt, w.at, w.mph);
+}
+
+void Bot::park(engine::Runtime& rt) {
+  if (level_ >= options_.levels.size()) return;
+  int level = options_.levels[level_];
+  std::string name = "parking level " + std::to_string(level + 1);
+  if (!rt.scene().findObjectOfType<VehicleController2017>()) return;
+  if (waited(rt) < kBeat) return;
+  switch (step_) {
+    case 0:
+      // After NEXT the old lot stays up, finish menu and all, until the new one is loaded.
+      if (!shown(rt, "Canvas/Controls/Gas") || shown(rt, "Canvas/FinishMenu")) return;
+      next(rt);
+      return;
+    case 1: {
+      if (shown(rt, "Canvas/FinishMenu") || shown(rt, "Canvas/FailedMenu")) {
+        next(rt);
+        return;
+      }
+      std::string base = "Layouts/Level" + std::to_string(level);
+      GameObject* bay = rt.scene().find(base + "/Bay");
+      VehicleController2017* car = rt.scene().findObjectOfType<VehicleController2017>();
+      if (!bay) return;
+      if (parkPath_.empty()) {
+        // The way the lot shows it: through the gates in order, then straight into the bay along its lines.
+        if (GameObject* gates = rt.scene().find(base + "/Checkpoints"))
+          for (Transform* c : gates->transform().children())
+            if (c->gameObject().name().starts_with("CP")) parkPath_.push_back(c->position());
+        Vec3 axis = bay->transform().forward();
+        parkPath_.push_back(bay->transform().position() - axis * 12);
+        parkPath_.push_back(bay->transform().position() - axis * 6);
+        parkWaypoint_ = 0;
+      }
+      Vec3 at = car->transform().position();
+      Vec3 f = car->transform().forward();
+      float speed = car->currentSpeed;
+      float targetMph = 8;
+      Vec3 aim;
+      if (parkWaypoint_ < parkPath_.size()) {
+        Vec3 d = parkPath_[parkWaypoint_] - at;
+        d.y = 0;
+        if (d.magnitude() < 4 || (f.x * d.x + f.z * d.z < 0 && d.magnitude() < 10)) {
+          ++parkWaypoint_;
+          return;
+        }
+        aim = parkPath_[parkWaypoint_];
+      } else {
+        // In the bay's lane: creep up to its centre, slowing as it nears, then hold the brake.
+        Vec3 axis = bay->transform().forward();
+        Vec3 centre = bay->transform().position();
+        Vec3 d = centre - at;
+        float left = d.x * axis.x + d.z * axis.z;
+        if (left <= 0.4f) parked_ = true;
+        targetMph = std::clamp(left * 0.8f, 0.0f, 12.0f);
+        aim = centre + axis * 8;
+      }
+      if (parked_) {
+        setSteer(rt, 0);
+        setGas(rt, false);
+        setBrake(rt, true);
+        return;
+      }
+      float dx = aim.x - at.x, dz = aim.z - at.z;
+      float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz);
+      setSteer(rt, angle > 0.03f ? 1 : angle < -0.03f ? -1 : 0);
+      setGas(rt, speed < targetMph - 0.5f);
+      setBrake(rt, speed > targetMph + 1.0f);
+      return;
+    }
+    case 2: {
+      bool won = shown(rt, "Canvas/FinishMenu");
+      if (!won && !shown(rt, "Canvas/FailedMenu")) return;
+      int stars = 0;
+      for (int n = 1; n <= 3; ++n)
+        if (shown(rt, "Canvas/FinishMenu/Stars" + std::to_string(n))) stars = n;
+      std::ostringstream line;
+      if (won) {
+        line << name << " parked: " << stars << (stars == 1 ? " star" : " stars");
+        std::string score = textOf(rt, "Canvas/FinishMenu/Score");
+        std::string current = textOf(rt, "Canvas/FinishMenu/Current");
+        if (!score.empty()) line << ", " << score;
+        if (!current.empty()) line << ", " << current;
+        if (shown(rt, "Canvas/TimePanel")) line << ", time left " << textOf(rt, "Canvas/TimePanel/Clock");
+        reach(name, std::to_string(stars) + " stars");
+        ++levelsParked_;
+      } else {
+        line << name << " failed: " << textOf(rt, "Canvas/FailedMenu/Hint");
+      }
+      say(rt, line.str());
+      releaseAll(rt);
+      parkPath_.clear();
+      parked_ = false;
+      ++level_;
+      bool nextInLine = won && level_ < options_.levels.size() && options_.levels[level_] == level + 1;
+      if (nextInLine) {
+        press(rt, "Canvas/FinishMenu/Continue");
+        step_ = 0;
+        stepStart_ = rt.time().unscaledTime;
+        say(rt, "presses NEXT");
+      } else {
+        press(rt, won ? "Canvas/FinishMenu/Exit" : "Canvas/FailedMenu/Exit");
+        say(rt, "presses GARAGE");
+        next(rt);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace bus::app

@@ -1,0 +1,126 @@
+#pragma once
+// Bot: a player that acts only through the input stream, as a person at the screen would: it
+// presses, holds and types on the widgets it can see, and steers the bus on the touch arrows toward
+// points along the road. It reads the scene the way a player's eyes read the screen (what is shown,
+// where the bus is, the dashboard's speed, the sun's clock). The runtime's input feed calls act()
+// once before each frame.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace bus {
+class GameObject;
+}
+
+namespace bus::engine {
+class Runtime;
+}
+
+namespace bus::app {
+
+class Bot {
+ public:
+  /// One goal of the session, and whether the bot reached it.
+  struct Stage {
+    std::string name;
+    bool reached = false;
+    /// The scene lacks what the goal needs; not held against the bot.
+    bool skipped = false;
+    std::string note;
+  };
+  struct Options {
+    /// Parking levels to play from the garage's level list, in order.
+    std::vector<int> levels{0};
+    /// Drive until the sun's clock has gone round one whole day.
+    bool wholeDay = true;
+    /// Gives up a stage that takes longer than this, in seconds of game time.
+    float stageSeconds = 900;
+  };
+
+  /// `say` gets each line of the timeline as it happens.
+  Bot(Options options, std::function<void(const std::string&)> say);
+
+  /// Looks at the scene and writes this frame's input.
+  void act(engine::Runtime& rt);
+  /// Every stage reached, or one given up for good.
+  bool finished() const { return finished_; }
+  const std::vector<Stage>& stages() const { return stages_; }
+
+ private:
+  struct Waypoint {
+    Vec3 at;
+    /// Cruising speed toward it, mph as the dashboard shows it.
+    float mph = 22;
+  };
+
+  void profile(engine::Runtime& rt);
+  void garage(engine::Runtime& rt);
+  void drive(engine::Runtime& rt);
+  void park(engine::Runtime& rt);
+
+  /// Holds the gas and steers toward `target`, easing off above `mph`; false without a bus.
+  bool steerToward(engine::Runtime& rt, Vec3 target, float mph);
+  void setGas(engine::Runtime& rt, bool down);
+  void setBrake(engine::Runtime& rt, bool down);
+  void setSteer(engine::Runtime& rt, int direction);
+  void releaseAll(engine::Runtime& rt);
+
+  void press(engine::Runtime& rt, const std::string& path);
+  void hold(engine::Runtime& rt, const std::string& path, bool down);
+  /// The object is on the screen: active, and its canvas drawn.
+  bool shown(engine::Runtime& rt, const std::string& path) const;
+  /// A purchase: the press, with the money before, and the line once the next frame shows after.
+  void buy(engine::Runtime& rt, const std::string& path, const std::string& what, const std::string& goal);
+  void settlePurchase(engine::Runtime& rt);
+
+  Stage& stage(const std::string& name);
+  void reach(const std::string& name, const std::string& note = "");
+  void say(engine::Runtime& rt, const std::string& line);
+  /// Seconds of game time in the current step.
+  float waited(engine::Runtime& rt) const;
+  void next(engine::Runtime& rt);
+
+  Options options_;
+  std::function<void(const std::string&)> say_;
+  std::vector<Stage> stages_;
+  bool finished_ = false;
+
+  std::string scene_;
+  int step_ = 0;
+  float stepStart_ = 0;
+  float sceneStart_ = 0;
+
+  // What the fingers hold.
+  bool gas_ = false, brake_ = false;
+  int steer_ = 0;
+
+  // A press of a buy button waiting for the next frame to show the money after.
+  std::string buying_, buyingGoal_;
+  int moneyBefore_ = 0;
+  int buyFrame_ = -1;
+
+  // The drive.
+  std::vector<Waypoint> route_;
+  std::size_t waypoint_ = 0;
+  int stopsServed_ = 0;
+  std::vector<bool> stopDone_;
+  int atStop_ = -1;
+  int refuels_ = 0;
+  int startDay_ = -1;
+  int lastPhase_ = -1;
+  bool sawNight_ = false;
+  bool dayDone_ = false;
+  bool drove_ = false;
+
+  // The parking levels.
+  std::size_t level_ = 0;
+  int levelsParked_ = 0;
+  std::vector<Vec3> parkPath_;
+  std::size_t parkWaypoint_ = 0;
+  bool parked_ = false;
+};
+
+}  // namespace bus::app

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Bot.h"
+#include "engine/physics/BulletPhysics.h"
+#include "state/StoredKeys.h"
+#include "support/TestScene.h"
+
+namespace bus {
+namespace {
+
+// The bot plays from the profile screen through the garage, one run along the route and the first
+// parking level, on Bullet and a fresh store, acting only through the input stream.
+TEST(Tour, TheBotReachesEveryGoalAndTheStoreShowsIt) {
+  test::TestScene t;
+  t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+  std::vector<std::string> timeline;
+  app::Bot::Options options;
+  options.wholeDay = false;
+  app::Bot bot(options, [&](const std::string& line) { timeline.push_back(line); });
+  t.runtime().setInputFeed([&bot](engine::Runtime& rt) { bot.act(rt); });
+  ASSERT_TRUE(t.runtime().loadSceneNow("Profile"));
+  for (int i = 0; i < 60 * 900 && !bot.finished(); ++i) t.runtime().step();
+
+  std::string all;
+  for (const std::string& l : timeline) all += l + "\n";
+  for (const app::Bot::Stage& s : bot.stages()) EXPECT_TRUE(s.reached) << s.name << "\n" << all;
+  ASSERT_TRUE(bot.finished()) << all;
+
+  const KeyValueStore& s = t.store();
+  EXPECT_EQ(s.getString(keys::PlayerName), "Ana");
+  EXPECT_EQ(s.getInt(keys::compose(keys::Car, 1)), keys::kYes);
+  EXPECT_EQ(s.getInt(keys::CarID), 1);
+  EXPECT_EQ(s.getInt(keys::compose(keys::CarColor, 1)), 4);
+  EXPECT_GE(s.getInt(keys::compose(keys::Engine, 1)), 1);
+  EXPECT_EQ(t.runtime().activeSceneName(), "Garage");
+  EXPECT_EQ(t.runtime().log().count(LogLevel::Error), 0) << all;
+}
+
+}  // namespace
+}  // namespace bus
