@@ -1,0 +1,57 @@
+// The garage's settings panel as a player works it, through the same widget events a finger sends:
+// each toggle and list stores its key and the game applies it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "engine/input/InputEvent.h"
+#include "state/StoredKeys.h"
+#include "support/TestScene.h"
+
+namespace bus {
+namespace {
+
+using engine::InputEvent;
+
+struct GarageSettings : ::testing::Test {
+  GarageSettings() {
+    t.store().setInt(keys::FirstRun, keys::kYes);
+    EXPECT_TRUE(t.runtime().loadSceneNow("Garage"));
+    t.step();
+  }
+  void send(InputEvent::Kind kind, const std::string& path, int option = 0) {
+    InputEvent e = InputEvent::objectEvent(kind, path);
+    e.number = option;
+    t.events().push(std::move(e));
+    t.step(2);
+  }
+  bool shown(const char* path) { return t.scene().find(path) != nullptr; }
+  test::TestScene t;
+};
+
+TEST_F(GarageSettings, ThePanelOpensStoresWhatThePlayerPicksAndCloses) {
+  ASSERT_FALSE(shown("Canvas/SettingsMenu"));
+  send(InputEvent::Kind::Press, "Canvas/MainMenu/SettingsButton");
+  ASSERT_TRUE(shown("Canvas/SettingsMenu"));
+
+  // A fresh save has the ambient sound off: the first press switches it on, the next off again.
+  send(InputEvent::Kind::Press, "Canvas/SettingsMenu/AmbientSound");
+  EXPECT_EQ(t.store().getInt(keys::AmbientSound), keys::kYes);
+  send(InputEvent::Kind::Press, "Canvas/SettingsMenu/AmbientSound");
+  EXPECT_EQ(t.store().getInt(keys::AmbientSound), 0);
+
+  // The resolution key holds the chosen mode's height, which the follow camera acts on.
+  for (auto [option, height] : {std::pair{2, 1080}, {0, 506}, {1, 720}}) {
+    send(InputEvent::Kind::Choose, "Canvas/SettingsMenu/Resolution", option);
+    EXPECT_EQ(t.store().getInt(keys::Resolution), height) << option;
+  }
+  send(InputEvent::Kind::Choose, "Canvas/SettingsMenu/Quality", 2);
+  EXPECT_EQ(t.store().getInt(keys::Quality), 2);
+
+  send(InputEvent::Kind::Press, "Canvas/SettingsMenu/Close");
+  EXPECT_FALSE(shown("Canvas/SettingsMenu"));
+}
+
+}  // namespace
+}  // namespace bus
