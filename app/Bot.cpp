@@ -99,6 +99,8 @@ void Bot::press(engine::Runtime& rt, const std::string& path) {
 }
 
 void Bot::hold(engine::Runtime& rt, const std::string& path, bool down) {
+  // A finger lifted from a control that has gone from the screen touches nothing.
+  if (!down && !shown(rt, path)) return;
   rt.inputStream().push(InputEvent::objectEvent(down ? Kind::Down : Kind::Up, path));
 }
 
@@ -410,13 +412,13 @@ void Bot::drive(engine::Runtime& rt) {
       setGas(rt, false);
       setBrake(rt, true);
       if (speed > 1) return;
-      if (shown(rt, "Menu/ExitMenu/Garage")) {
+      if (shown(rt, "Menu/PauseMenu/Garage")) {
         say(rt, "leaves the drive for the garage");
         drove_ = true;
-        press(rt, "Menu/ExitMenu/Garage");
+        press(rt, "Menu/PauseMenu/Garage");
         next(rt);
-      } else if (shown(rt, "Menu/MenuButton")) {
-        press(rt, "Menu/MenuButton");
+      } else if (shown(rt, "Menu/PauseButton")) {
+        press(rt, "Menu/PauseButton");
         stepStart_ = rt.time().unscaledTime;
       }
       return;

@@ -95,8 +95,11 @@ static int playTourOn(const std::filesystem::path& sceneFolder, const std::files
 
   std::vector<std::string> scenes;
   runtime.log().setSink([&](const LogEntry& e) {
-    if (e.message.starts_with("scene \"") && e.message.ends_with("\" loaded"))
-      scenes.push_back(e.message.substr(7, e.message.size() - 15));
+    if (e.message.starts_with("scene \"") && e.message.ends_with("\" loaded")) {
+      std::string name = e.message.substr(7, e.message.size() - 15);
+      // A scene that reloads itself on entry (the chase camera's screen set-up) was played once.
+      if (scenes.empty() || scenes.back() != name) scenes.push_back(std::move(name));
+    }
     if (e.level >= logLevel)
       std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
   });

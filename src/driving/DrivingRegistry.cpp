@@ -1,6 +1,7 @@
 #include "driving/DrivingRegistry.h"
 
 #include "driving/ControllSelection.h"
+#include "driving/GearDisplay.h"
 #include "driving/InputSystem.h"
 #include "driving/SkidMarks.h"
 #include "driving/SteeringWheel.h"
@@ -27,6 +28,7 @@ void registerDriving(Registry& r) {
   r.add<ControllSelection>("ControllSelection");
   r.add<uibutton>("uibutton");
   r.add<kmh>("kmh");
+  r.add<GearDisplay>("GearDisplay");
   r.add<fuel>("fuel");
   r.add<spbu>("spbu");
   r.add<SkidMarks>("SkidMarks");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "driving/GearDisplay.h"
 #include "driving/InputSystem.h"
 #include "driving/VehicleController2017.h"
 #include "driving/fuel.h"
@@ -128,6 +129,27 @@ TEST(FuelStation, StopsThePlayerAndShowsThePanel) {
   EXPECT_TRUE(in.handBrake);
   EXPECT_FLOAT_EQ(in.motorInput, 0);
   EXPECT_TRUE(panel.activeSelf());
+}
+
+// The gear read-out finds the bus it sits under and counts gears from 1.
+TEST(GearReadout, ShowsTheGearOfTheBusAboveItAndRWhileRollingBack) {
+  test::TestScene t;
+  GameObject& bus = t.object("Bus");
+  auto& car = bus.addComponent<VehicleController2017>();
+  GameObject& gear = t.object("Gear", &t.object("Dashboard", &bus));
+  Text& text = gear.addComponent<Text>();
+  gear.addComponent<GearDisplay>();
+  struct Case {
+    int gear;
+    bool reversing;
+    const char* shown;
+  } cases[] = {{0, false, "1"}, {4, false, "5"}, {0, true, "R"}};
+  for (auto [g, back, shown] : cases) {
+    car.currentGear = g;
+    car.reversing = back;
+    t.step();
+    EXPECT_EQ(text.text, shown) << g << back;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/EventTrigger.h"
+#include "platform/widgets/Text.h"
 #include "state/StoredKeys.h"
 #include "support/TestScene.h"
 
@@ -157,26 +158,57 @@ TEST_F(Route, TheFuelStationPanelLetsTheBusDriveOn) {
   }
 }
 
-TEST_F(Route, EscapeAsksToLeaveAndTheGarageIsOneButtonAway) {
+TEST_F(Route, EscapeOrTheMenuButtonPausesTheDriveAndTheGarageIsOneButtonAway) {
   t.store().setInt(keys::FirstRun, keys::kYes);
   t.store().setInt(keys::Money, 5000);
   load(0, false);
   t.tap(Key::Escape);
   t.step();
-  EXPECT_TRUE(shown("Menu/ExitMenu"));
+  EXPECT_FALSE(shown("Menu/PauseMenu")) << "not while the start fade shows";
+  t.step(90);
+  EXPECT_FALSE(shown("Menu/StartFade"));
   t.tap(Key::Escape);
   t.step();
-  EXPECT_FALSE(shown("Menu/ExitMenu"));
+  EXPECT_TRUE(shown("Menu/PauseMenu"));
+  EXPECT_EQ(t.time().timeScale, 0);
+  press("Menu/PauseMenu/Resume");
+  t.step();
+  EXPECT_FALSE(shown("Menu/PauseMenu"));
+  EXPECT_EQ(t.time().timeScale, 1);
+  EXPECT_TRUE(shown("Canvas/Controls")) << "the touch controls stay";
   // H is the horn here: it must not wipe the save as the garage's debug key does.
   t.tap(Key::H);
   t.step();
   EXPECT_EQ(t.store().getInt(keys::Money), 5000);
 
-  press("Menu/MenuButton");
+  press("Menu/PauseButton");
   t.step();
-  press("Menu/ExitMenu/Garage");
+  EXPECT_EQ(t.time().timeScale, 0);
+  press("Menu/PauseMenu/Garage");
   for (int i = 0; i < 10 && t.runtime().activeSceneName() != "Garage"; ++i) t.step();
   EXPECT_EQ(t.runtime().activeSceneName(), "Garage");
+  EXPECT_EQ(t.time().timeScale, 1);
+}
+
+TEST_F(Route, ThePhoneOpensFromTheDrivingScreenShowsTheClockAndTakesThePlayerToParking) {
+  load(0, false);
+  press("Menu/PhoneButton");
+  t.step();
+  ASSERT_TRUE(shown("Menu/Phone"));
+  EXPECT_NE(t.scene().find("Menu/Phone/Time")->getComponent<Text>()->text.find(" : "), std::string::npos);
+  GameObject* cabinPanel = t.scene().find("Panel");
+  ASSERT_TRUE(cabinPanel);
+  press("Menu/Phone/Panel");
+  t.step();
+  EXPECT_FALSE(cabinPanel->activeSelf());
+  press("Menu/Phone/Close");
+  t.step();
+  EXPECT_FALSE(shown("Menu/Phone"));
+  press("Menu/PhoneButton");
+  t.step();
+  press("Menu/Phone/Parking");
+  for (int i = 0; i < 10 && t.runtime().activeSceneName() != "Day_Car"; ++i) t.step();
+  EXPECT_EQ(t.runtime().activeSceneName(), "Day_Car");
 }
 
 // Every bus wears the same lamps, signals, mirrors and rain glass, worked from the cabin panel.

@@ -22,7 +22,8 @@ struct DaySceneCycle : ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(t.runtime().loadSceneNow("Day_Scene"));
-    t.step(2);
+    // The chase camera reloads the scene at the end of the first frame; the cycle has run once after.
+    t.step(3);
     GameObject* o = t.scene().find("Sun");
     ASSERT_TRUE(o);
     cycle = o->getComponent<DayNightCycle>();
