@@ -15,7 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/store/MemoryStore.h"
-#include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "state/StoredKeys.h"

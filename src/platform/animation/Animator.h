@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Reflect.h"
+#include "platform/Events.h"
 #include "platform/SceneComponent.h"
 
 namespace bus {
@@ -28,7 +28,7 @@ class Animator : public SceneComponent {
     return it != values_.end() && it->second;
   }
 
-  static void describe(ClassBuilder<Animator>& c) { c.field("boolParameters", &Animator::boolParameters); }
+  static void describe(ClassBuilder<Animator>& c);
 
  private:
   std::map<std::string, bool, std::less<>> values_;
