@@ -26,7 +26,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kKmh = 3.6f;
-constexpr float kG = 9.81f;
 /// Seconds the bus stands after spawning, for its springs to settle.
 constexpr float kSettle = 1.5f;
 
