@@ -26,7 +26,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoredValues.h"
 #include "engine/window/Window.h"
-#include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 
 namespace bus::app {
 
@@ -288,7 +288,7 @@ int componentsCommand() {
     std::cout << cls->name << "\n";
     for (const FieldInfo& f : cls->fields) {
       std::cout << "  field " << f.name << ": " << f.type;
-      if (!f.defaultValue.is_null()) std::cout << " = " << f.defaultValue.dump();
+      if (!f.defaultValue().is_null()) std::cout << " = " << f.defaultValue().dump();
       std::cout << "\n";
     }
     for (const OperationInfo& op : cls->operations) {

@@ -15,7 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/store/MemoryStore.h"
-#include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "state/StoredKeys.h"
@@ -26,7 +26,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kKmh = 3.6f;
-constexpr float kG = 9.81f;
 /// Seconds the bus stands after spawning, for its springs to settle.
 constexpr float kSettle = 1.5f;
 

@@ -114,7 +114,7 @@ std::string formatNumber(double v) {
 }
 
 Json materialProperty(const Material& m, const std::string& name) {
-  if (auto it = m.colors.find(name); it != m.colors.end()) return FieldTraits<Rgba>::show(it->second);
+  if (auto it = m.colors.find(name); it != m.colors.end()) return showValue(it->second);
   if (auto it = m.floats.find(name); it != m.floats.end()) return it->second;
   auto texture = m.textures.find(name);
   auto offset = m.textureOffsets.find(name);
@@ -122,7 +122,7 @@ Json materialProperty(const Material& m, const std::string& name) {
   Json out = Json::object();
   out["texture"] =
       texture != m.textures.end() && texture->second ? Json(texture->second->name) : Json(nullptr);
-  out["offset"] = FieldTraits<Vec2>::show(offset != m.textureOffsets.end() ? offset->second : Vec2{});
+  out["offset"] = showValue(offset != m.textureOffsets.end() ? offset->second : Vec2{});
   return out;
 }
 
@@ -202,9 +202,9 @@ void Watcher::collect(const Spec& spec, const GameObject& o, const std::string& 
       if (spec.what == What::Object || spec.what == What::Active)
         out.emplace_back(path + ":active", active());
       if (spec.what == What::Object || spec.what == What::Position)
-        out.emplace_back(path + ":position", FieldTraits<Vec3>::show(t.position()));
+        out.emplace_back(path + ":position", showValue(t.position()));
       if (spec.what == What::Object || spec.what == What::Rotation)
-        out.emplace_back(path + ":rotation", FieldTraits<Quat>::show(t.rotation()));
+        out.emplace_back(path + ":rotation", showValue(t.rotation()));
       return;
     case What::Material: {
       auto* renderer = o.getComponent<MeshRenderer>();
@@ -225,7 +225,7 @@ void Watcher::collect(const Spec& spec, const GameObject& o, const std::string& 
         auto one = [&](std::string_view name) {
           if (name == "enabled")
             out.emplace_back(label + "enabled", c->enabled());
-          else if (const FieldInfo* f = spec.cls->field(name); f && f->show)
+          else if (const FieldInfo* f = spec.cls->field(name); f && f->write)
             out.emplace_back(label + f->name, f->show(*c));
           else if (const Extra* e = extraOf(*spec.cls, name))
             out.emplace_back(label + e->name, e->show(*c));

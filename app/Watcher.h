@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 #include "platform/Scene.h"
 
 namespace bus::app {

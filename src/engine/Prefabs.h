@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 
 namespace bus::engine {
 

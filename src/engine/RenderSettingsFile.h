@@ -5,7 +5,7 @@
 //                      "fogDensity": 0.01, "fogStartDistance": 20, "fogEndDistance": 300}
 // Every entry is optional; what a scene leaves out is the default.
 
-#include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 #include "platform/render/RenderSettings.h"
 
 namespace bus::engine {

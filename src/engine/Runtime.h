@@ -18,7 +18,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Overlay.h"
-#include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Time.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Prefabs.h"
-#include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 #include "platform/Scene.h"
 
 namespace bus::engine {

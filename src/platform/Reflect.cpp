@@ -8,7 +8,130 @@
 #include <limits>
 #include <type_traits>
 
+#include "platform/ReflectJson.h"
+
 namespace bus {
+
+// ---- field types ----
+
+bool FieldTraits<bool>::read(const Json& j, bool& v, LoadContext&) {
+  if (!j.is_boolean()) return false;
+  v = j.get<bool>();
+  return true;
+}
+void FieldTraits<bool>::show(const bool& v, Json& out) { out = v; }
+
+bool FieldTraits<int>::read(const Json& j, int& v, LoadContext&) {
+  if (!j.is_number_integer()) return false;
+  auto n = j.get<long long>();
+  if (n < INT32_MIN || n > INT32_MAX) return false;
+  v = static_cast<int>(n);
+  return true;
+}
+void FieldTraits<int>::show(const int& v, Json& out) { out = v; }
+
+bool FieldTraits<float>::read(const Json& j, float& v, LoadContext&) {
+  if (!j.is_number()) return false;
+  v = j.get<float>();
+  return true;
+}
+void FieldTraits<float>::show(const float& v, Json& out) { out = v; }
+
+bool FieldTraits<std::string>::read(const Json& j, std::string& v, LoadContext&) {
+  if (!j.is_string()) return false;
+  v = j.get<std::string>();
+  return true;
+}
+void FieldTraits<std::string>::show(const std::string& v, Json& out) { out = v; }
+
+bool FieldTraits<Vec2>::read(const Json& j, Vec2& v, LoadContext&) { return readFloats(j, {&v.x, 2}); }
+void FieldTraits<Vec2>::show(const Vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
+
+bool FieldTraits<Vec3>::read(const Json& j, Vec3& v, LoadContext&) {
+  float f[3];
+  if (!readFloats(j, f)) return false;
+  v = {f[0], f[1], f[2]};
+  return true;
+}
+void FieldTraits<Vec3>::show(const Vec3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
+
+bool FieldTraits<Quat>::read(const Json& j, Quat& v, LoadContext&) {
+  float f[3];
+  if (!readFloats(j, f)) return false;
+  v = Quat::Euler(f[0], f[1], f[2]);
+  return true;
+}
+void FieldTraits<Quat>::show(const Quat& q, Json& out) {
+  Vec3 e = q.eulerAngles();
+  out = Json::array({e.x, e.y, e.z});
+}
+
+bool FieldTraits<Rgba>::read(const Json& j, Rgba& v, LoadContext&) {
+  float f[4] = {0, 0, 0, 1};
+  if (!(readFloats(j, {f, 3}) || readFloats(j, {f, 4}))) return false;
+  v = {f[0], f[1], f[2], f[3]};
+  return true;
+}
+void FieldTraits<Rgba>::show(const Rgba& c, Json& out) { out = Json::array({c.r, c.g, c.b, c.a}); }
+
+namespace fieldjson {
+
+bool readEnum(const Json& j, std::span<const char* const> names, std::size_t& index) {
+  if (j.is_string()) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (j.get<std::string>() == names[i]) {
+        index = i;
+        return true;
+      }
+    return false;
+  }
+  if (j.is_number_integer()) {
+    auto n = j.get<long long>();
+    if (n < 0 || n >= static_cast<long long>(names.size())) return false;
+    index = static_cast<std::size_t>(n);
+    return true;
+  }
+  return false;
+}
+
+void showEnum(std::span<const char* const> names, std::size_t index, Json& out) {
+  out = index < names.size() ? Json(names[index]) : Json(static_cast<int>(index));
+}
+
+void showRef(const std::string* path, Json& out) { out = path ? Json{{"ref", *path}} : Json(nullptr); }
+
+bool readList(const Json& j, std::size_t& size,
+              const std::function<bool(std::size_t, const Json&)>& element) {
+  if (!j.is_array()) return false;
+  size = j.size();
+  for (std::size_t i = 0; i < size; ++i)
+    if (!element(i, j[i])) return false;
+  return true;
+}
+
+void showList(std::size_t size, const std::function<void(std::size_t, Json&)>& element, Json& out) {
+  out = Json::array();
+  for (std::size_t i = 0; i < size; ++i) {
+    Json e;
+    element(i, e);
+    out.push_back(std::move(e));
+  }
+}
+
+bool readAsset(const Json& j, const char* kind, std::shared_ptr<void>& out, LoadContext& ctx) {
+  if (j.is_null()) {
+    out = nullptr;
+    return true;
+  }
+  if (!j.is_string()) return false;
+  out = ctx.asset(kind, j.get<std::string>());
+  if (!out) ctx.error(std::string("unknown ") + kind + " \"" + j.get<std::string>() + "\"");
+  return out != nullptr;
+}
+
+void showName(const std::string* name, Json& out) { out = name ? Json(*name) : Json(nullptr); }
+
+}  // namespace fieldjson
 
 bool readFloats(const Json& j, std::span<float> out) {
   if (!j.is_array() || j.size() != out.size()) return false;
@@ -102,6 +225,18 @@ bool readOpArg(std::string_view type, const Json& j, OpArg& out, LoadContext& ct
 
 // ---- classes ----
 
+Json FieldInfo::show(const SceneComponent& c) const {
+  Json out;
+  if (write) write(c, out);
+  return out;
+}
+
+Json FieldInfo::defaultValue() const {
+  Json out;
+  if (writeDefault) writeDefault(out);
+  return out;
+}
+
 const FieldInfo* ClassInfo::field(std::string_view n) const {
   for (const auto& f : fields)
     if (f.name == n) return &f;
@@ -165,6 +300,13 @@ void Binding::invoke(const OpArg& sent) const {
     return;
   }
 }
+
+void FieldTraits<Binding>::show(const Binding&, Json& out) { out = nullptr; }
+
+bool FieldTraits<EventList>::read(const Json& j, EventList& v, LoadContext& ctx) {
+  return FieldTraits<std::vector<Binding>>::read(j, v.calls, ctx);
+}
+void FieldTraits<EventList>::show(const EventList&, Json& out) { out = Json::array(); }
 
 bool FieldTraits<Binding>::read(const Json& j, Binding& v, LoadContext& ctx) {
   if (!j.is_object()) return false;

@@ -2,11 +2,12 @@
 // What scene files can configure: each component class declares its fields and operations once, in
 // a static describe(ClassBuilder<T>&) beside the class, and a subsystem's registration function adds
 // the class to the Registry. Scene loading, instantiate and `busgame components` all read it.
+// Json is only declared here: code that parses or shows values includes platform/ReflectJson.h.
 
 #include <array>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Events.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
@@ -57,7 +59,9 @@ class RefRemap {
 };
 
 // ---- field types ----
-// FieldTraits<T> says how a field type is named, read from a scene file, shown and copied.
+// FieldTraits<T> says how a field type is named, read from a scene file, shown and copied. The JSON
+// itself stays behind Json's forward declaration: read and show take it by reference, and their
+// bodies live in .cpp files, so a component's describe() compiles without the JSON library.
 
 template <class T, class = void>
 struct FieldTraits;
@@ -67,102 +71,44 @@ struct PlainFieldTraits {
   static void copy(T& dst, const T& src, const RefRemap&) { dst = src; }
 };
 
-template <>
-struct FieldTraits<bool> : PlainFieldTraits<bool> {
-  static std::string name() { return "bool"; }
-  static bool read(const Json& j, bool& v, LoadContext&) {
-    if (!j.is_boolean()) return false;
-    v = j.get<bool>();
-    return true;
+/// A field type whose reading and showing Reflect.cpp implements.
+#define BUS_PLAIN_FIELD(T, typeName)                         \
+  template <>                                                \
+  struct FieldTraits<T> : PlainFieldTraits<T> {              \
+    static std::string name() { return typeName; }           \
+    static bool read(const Json& j, T& v, LoadContext& ctx); \
+    static void show(const T& v, Json& out);                 \
   }
-  static Json show(bool v) { return v; }
-};
 
-template <>
-struct FieldTraits<int> : PlainFieldTraits<int> {
-  static std::string name() { return "int"; }
-  static bool read(const Json& j, int& v, LoadContext&) {
-    if (!j.is_number_integer()) return false;
-    auto n = j.get<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) return false;
-    v = static_cast<int>(n);
-    return true;
-  }
-  static Json show(int v) { return v; }
-};
-
-template <>
-struct FieldTraits<float> : PlainFieldTraits<float> {
-  static std::string name() { return "float"; }
-  static bool read(const Json& j, float& v, LoadContext&) {
-    if (!j.is_number()) return false;
-    v = j.get<float>();
-    return true;
-  }
-  static Json show(float v) { return v; }
-};
-
-template <>
-struct FieldTraits<std::string> : PlainFieldTraits<std::string> {
-  static std::string name() { return "string"; }
-  static bool read(const Json& j, std::string& v, LoadContext&) {
-    if (!j.is_string()) return false;
-    v = j.get<std::string>();
-    return true;
-  }
-  static Json show(const std::string& v) { return v; }
-};
+BUS_PLAIN_FIELD(bool, "bool");
+BUS_PLAIN_FIELD(int, "int");
+BUS_PLAIN_FIELD(float, "float");
+BUS_PLAIN_FIELD(std::string, "string");
+BUS_PLAIN_FIELD(Vec2, "Vec2");
+BUS_PLAIN_FIELD(Vec3, "Vec3");
+/// Written as Euler angles in degrees, [x, y, z].
+BUS_PLAIN_FIELD(Quat, "rotation");
+/// Written [r, g, b] or [r, g, b, a], channels 0 … 1.
+BUS_PLAIN_FIELD(Rgba, "Rgba");
+#undef BUS_PLAIN_FIELD
 
 /// Reads a JSON array of exactly N numbers.
 bool readFloats(const Json& j, std::span<float> out);
 
-template <>
-struct FieldTraits<Vec2> : PlainFieldTraits<Vec2> {
-  static std::string name() { return "Vec2"; }
-  static bool read(const Json& j, Vec2& v, LoadContext&) { return readFloats(j, {&v.x, 2}); }
-  static Json show(Vec2 v) { return Json::array({v.x, v.y}); }
-};
-
-template <>
-struct FieldTraits<Vec3> : PlainFieldTraits<Vec3> {
-  static std::string name() { return "Vec3"; }
-  static bool read(const Json& j, Vec3& v, LoadContext&) {
-    float f[3];
-    if (!readFloats(j, f)) return false;
-    v = {f[0], f[1], f[2]};
-    return true;
-  }
-  static Json show(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
-};
-
-/// Written as Euler angles in degrees, [x, y, z].
-template <>
-struct FieldTraits<Quat> : PlainFieldTraits<Quat> {
-  static std::string name() { return "rotation"; }
-  static bool read(const Json& j, Quat& v, LoadContext&) {
-    float f[3];
-    if (!readFloats(j, f)) return false;
-    v = Quat::Euler(f[0], f[1], f[2]);
-    return true;
-  }
-  static Json show(Quat q) {
-    Vec3 e = q.eulerAngles();
-    return Json::array({e.x, e.y, e.z});
-  }
-};
-
-/// Written [r, g, b] or [r, g, b, a], channels 0 … 1.
-template <>
-struct FieldTraits<Rgba> : PlainFieldTraits<Rgba> {
-  static std::string name() { return "Rgba"; }
-  static bool read(const Json& j, Rgba& v, LoadContext&) {
-    float f[4] = {0, 0, 0, 1};
-    if (!(readFloats(j, {f, 3}) || readFloats(j, {f, 4}))) return false;
-    v = {f[0], f[1], f[2], f[3]};
-    return true;
-  }
-  static Json show(Rgba c) { return Json::array({c.r, c.g, c.b, c.a}); }
-};
+/// The pieces the generic field types below are made of, so that they need no JSON themselves.
+namespace fieldjson {
+/// A value by name or by number; false when it is neither.
+bool readEnum(const Json& j, std::span<const char* const> names, std::size_t& index);
+void showEnum(std::span<const char* const> names, std::size_t index, Json& out);
+/// {"ref": "Path/To/Object"} of the object at `path`, or null without one.
+void showRef(const std::string* path, Json& out);
+/// Reads an array element by element; false when `j` is not an array or an element does not fit.
+bool readList(const Json& j, std::size_t& size, const std::function<bool(std::size_t, const Json&)>& element);
+void showList(std::size_t size, const std::function<void(std::size_t, Json&)>& element, Json& out);
+/// A named asset, or null for none; an unknown name is an error of the scene file.
+bool readAsset(const Json& j, const char* kind, std::shared_ptr<void>& out, LoadContext& ctx);
+void showName(const std::string* name, Json& out);
+}  // namespace fieldjson
 
 /// Enumerations name their values in order: template<> struct EnumNames<E> { static constexpr
 /// std::array names{"A", "B"}; }. Scene files write a value by name or by number.
@@ -173,27 +119,13 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E> {
   static std::string name() { return EnumNames<E>::type; }
   static bool read(const Json& j, E& v, LoadContext&) {
-    const auto& names = EnumNames<E>::names;
-    if (j.is_string()) {
-      for (std::size_t i = 0; i < names.size(); ++i)
-        if (j.get<std::string>() == names[i]) {
-          v = static_cast<E>(i);
-          return true;
-        }
-      return false;
-    }
-    if (j.is_number_integer()) {
-      auto n = j.get<long long>();
-      if (n < 0 || n >= static_cast<long long>(names.size())) return false;
-      v = static_cast<E>(n);
-      return true;
-    }
-    return false;
+    std::size_t i = 0;
+    if (!fieldjson::readEnum(j, EnumNames<E>::names, i)) return false;
+    v = static_cast<E>(i);
+    return true;
   }
-  static Json show(E v) {
-    auto i = static_cast<std::size_t>(v);
-    const auto& names = EnumNames<E>::names;
-    return i < names.size() ? Json(names[i]) : Json(static_cast<int>(i));
+  static void show(E v, Json& out) {
+    fieldjson::showEnum(EnumNames<E>::names, static_cast<std::size_t>(v), out);
   }
 };
 
@@ -243,13 +175,16 @@ struct FieldTraits<Ref<T>> {
     return true;
   }
   /// {"ref": "Path/To/Object"} of what it points at, or null.
-  static Json show(const Ref<T>& v) {
+  static void show(const Ref<T>& v, Json& out) {
     const T* p = v.get();
-    if (!p) return nullptr;
-    if constexpr (std::is_same_v<T, Transform>)
-      return Json{{"ref", p->path()}};
-    else
-      return Json{{"ref", p->transform().path()}};
+    std::string path;
+    if (p) {
+      if constexpr (std::is_same_v<T, Transform>)
+        path = p->path();
+      else
+        path = p->transform().path();
+    }
+    fieldjson::showRef(p ? &path : nullptr, out);
   }
   static void copy(Ref<T>& dst, const Ref<T>& src, const RefRemap& remap) { dst = remap(src.get()); }
 };
@@ -258,17 +193,18 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
   static std::string name() { return "list<" + FieldTraits<T>::name() + ">"; }
   static bool read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
-    if (!j.is_array()) return false;
-    std::vector<T> out(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i)
-      if (!FieldTraits<T>::read(j[i], out[i], ctx)) return false;
-    v = std::move(out);
-    return true;
+    std::vector<T> out;
+    std::size_t size = 0;
+    bool ok = fieldjson::readList(j, size, [&](std::size_t i, const Json& e) {
+      if (i == 0) out.resize(size);
+      return FieldTraits<T>::read(e, out[i], ctx);
+    });
+    if (ok) v = std::move(out);
+    return ok;
   }
-  static Json show(const std::vector<T>& v) {
-    Json a = Json::array();
-    for (const auto& e : v) a.push_back(FieldTraits<T>::show(e));
-    return a;
+  static void show(const std::vector<T>& v, Json& out) {
+    fieldjson::showList(
+        v.size(), [&](std::size_t i, Json& e) { FieldTraits<T>::show(v[i], e); }, out);
   }
   static void copy(std::vector<T>& dst, const std::vector<T>& src, const RefRemap& remap) {
     dst.resize(src.size());
@@ -281,24 +217,18 @@ template <class T>
 struct FieldTraits<std::shared_ptr<T>> {
   static std::string name() { return T::kAssetKind; }
   static bool read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
-    if (j.is_null()) {
-      v = nullptr;
-      return true;
-    }
-    if (!j.is_string()) return false;
-    auto a = ctx.asset(T::kAssetKind, j.get<std::string>());
-    if (!a) ctx.error(std::string("unknown ") + T::kAssetKind + " \"" + j.get<std::string>() + "\"");
+    std::shared_ptr<void> a;
+    if (!fieldjson::readAsset(j, T::kAssetKind, a, ctx)) return false;
     v = std::static_pointer_cast<T>(a);
-    return a != nullptr;
+    return true;
   }
-  static Json show(const std::shared_ptr<T>& v) { return v ? Json(v->name) : Json(nullptr); }
+  static void show(const std::shared_ptr<T>& v, Json& out) {
+    fieldjson::showName(v ? &v->name : nullptr, out);
+  }
   static void copy(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, const RefRemap&) { dst = src; }
 };
 
 // ---- operation arguments ----
-
-/// A value handed to an operation: bound in the scene file, or sent by a widget.
-using OpArg = std::variant<std::monostate, bool, int, float, std::string, Ref<GameObject>>;
 
 template <class A>
 struct OpArgTraits;
@@ -342,11 +272,16 @@ bool readOpArg(std::string_view type, const Json& j, OpArg& out, LoadContext& ct
 struct FieldInfo {
   std::string name;
   std::string type;
-  Json defaultValue;
   std::function<bool(SceneComponent&, const Json&, LoadContext&)> read;
   std::function<void(SceneComponent&, const SceneComponent&, const RefRemap&)> copy;
+  /// Writes the field's current value as a scene file would.
+  std::function<void(const SceneComponent&, Json&)> write;
+  /// Writes the value the field has in a new component.
+  std::function<void(Json&)> writeDefault;
+
   /// The field's current value, written as a scene file would.
-  std::function<Json(const SceneComponent&)> show;
+  Json show(const SceneComponent& c) const;
+  Json defaultValue() const;
 };
 
 struct OperationInfo {
@@ -378,15 +313,16 @@ class ClassBuilder {
   template <class F, class B>
   requires std::is_base_of_v<B, T> ClassBuilder& field(std::string name, F B::*member) {
     using FT = FieldTraits<F>;
-    info_.fields.push_back(
-        FieldInfo{std::move(name), FT::name(), FT::show(defaults_.*member),
-                  [member](SceneComponent& c, const Json& j, LoadContext& ctx) {
-                    return FT::read(j, static_cast<T&>(c).*member, ctx);
-                  },
-                  [member](SceneComponent& dst, const SceneComponent& src, const RefRemap& remap) {
-                    FT::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
-                  },
-                  [member](const SceneComponent& c) { return FT::show(static_cast<const T&>(c).*member); }});
+    info_.fields.push_back(FieldInfo{
+        std::move(name), FT::name(),
+        [member](SceneComponent& c, const Json& j, LoadContext& ctx) {
+          return FT::read(j, static_cast<T&>(c).*member, ctx);
+        },
+        [member](SceneComponent& dst, const SceneComponent& src, const RefRemap& remap) {
+          FT::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
+        },
+        [member](const SceneComponent& c, Json& out) { FT::show(static_cast<const T&>(c).*member, out); },
+        [value = defaults_.*member](Json& out) { FT::show(value, out); }});
     return *this;
   }
 
@@ -444,48 +380,22 @@ class Registry {
 
 // ---- bindings: buttons and events calling operations ----
 
-/// One call that a button or event makes: an operation of a component on a target object, with its
-/// bound arguments. Written in scene files as
-///   {"target": {"ref": "Canvas/Menu"}, "component": "MainUtility", "operation": "SetTrue", "arg": …}
-struct Binding {
-  Ref<GameObject> target;
-  const ClassInfo* cls = nullptr;
-  const OperationInfo* op = nullptr;
-  std::vector<OpArg> args;
-  /// Without bound arguments, a one-argument operation takes the value the widget sends.
-  bool dynamic = false;
-
-  void invoke(const OpArg& sent = {}) const;
-};
-
 template <>
 struct FieldTraits<Binding> {
   static std::string name() { return "binding"; }
   static bool read(const Json& j, Binding& v, LoadContext& ctx);
-  static Json show(const Binding&) { return nullptr; }
+  static void show(const Binding&, Json& out);
   static void copy(Binding& dst, const Binding& src, const RefRemap& remap) {
     dst = src;
     dst.target = remap(src.target.get());
   }
 };
 
-/// The calls of one event, in order.
-struct EventList {
-  std::vector<Binding> calls;
-  void invoke(const OpArg& sent = {}) const {
-    // Copy first: a call may change the list it came from.
-    auto copy = calls;
-    for (const auto& b : copy) b.invoke(sent);
-  }
-};
-
 template <>
 struct FieldTraits<EventList> {
   static std::string name() { return "event"; }
-  static bool read(const Json& j, EventList& v, LoadContext& ctx) {
-    return FieldTraits<std::vector<Binding>>::read(j, v.calls, ctx);
-  }
-  static Json show(const EventList&) { return Json::array(); }
+  static bool read(const Json& j, EventList& v, LoadContext& ctx);
+  static void show(const EventList&, Json& out);
   static void copy(EventList& dst, const EventList& src, const RefRemap& remap) {
     FieldTraits<std::vector<Binding>>::copy(dst.calls, src.calls, remap);
   }

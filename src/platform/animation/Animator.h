@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Events.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
-#include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
 
 namespace bus {
@@ -40,12 +40,7 @@ class Animator : public SceneComponent {
     return it != values_.end() && it->second;
   }
 
-  static void describe(ClassBuilder<Animator>& c) {
-    c.field("boolParameters", &Animator::boolParameters)
-        .field("stateParameter", &Animator::stateParameter)
-        .field("whenTrue", &Animator::whenTrue)
-        .field("whenFalse", &Animator::whenFalse);
-  }
+  static void describe(ClassBuilder<Animator>& c);
 
  private:
   void applyState() {

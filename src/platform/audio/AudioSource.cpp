@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Reflect.h"
 #include "platform/Time.h"
 
 namespace bus {
@@ -44,6 +45,18 @@ void AudioSource::onFrame() {
   } else {
     Stop();
   }
+}
+
+void AudioSource::describe(ClassBuilder<AudioSource>& c) {
+  c.field("clip", &AudioSource::clip)
+      .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("loop", &AudioSource::loop)
+      .field("mute", &AudioSource::mute)
+      .field("volume", &AudioSource::volume)
+      .field("pitch", &AudioSource::pitch)
+      .field("spatialBlend", &AudioSource::spatialBlend)
+      .op("Play", &AudioSource::Play)
+      .op("Stop", &AudioSource::Stop);
 }
 
 }  // namespace bus

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Reflect.h"
+#include "platform/Events.h"
 #include "platform/SceneComponent.h"
 #include "platform/assets/AudioClip.h"
 
@@ -37,17 +37,7 @@ class AudioSource : public SceneComponent {
   void onFrame() override;
   void onDeactivate() override { Stop(); }
 
-  static void describe(ClassBuilder<AudioSource>& c) {
-    c.field("clip", &AudioSource::clip)
-        .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("loop", &AudioSource::loop)
-        .field("mute", &AudioSource::mute)
-        .field("volume", &AudioSource::volume)
-        .field("pitch", &AudioSource::pitch)
-        .field("spatialBlend", &AudioSource::spatialBlend)
-        .op("Play", &AudioSource::Play)
-        .op("Stop", &AudioSource::Stop);
-  }
+  static void describe(ClassBuilder<AudioSource>& c);
 
  private:
   bool playing_ = false;

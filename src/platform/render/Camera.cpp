@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/Reflect.h"
 #include "platform/Services.h"
 #include "platform/Transform.h"
 
@@ -41,5 +42,20 @@ void Camera::Render() {
 }
 
 bool Camera::sees(Vec3 centre, float radius) const { return SphereInside(frustumPlanes(), centre, radius); }
+
+void Camera::describe(ClassBuilder<Camera>& c) {
+  c.field("fieldOfView", &Camera::fieldOfView)
+      .field("aspect", &Camera::aspect)
+      .field("nearClipPlane", &Camera::nearClipPlane)
+      .field("farClipPlane", &Camera::farClipPlane)
+      .field("orthographic", &Camera::orthographic)
+      .field("orthographicSize", &Camera::orthographicSize)
+      .field("depth", &Camera::depth)
+      .field("clearFlags", &Camera::clearFlags)
+      .field("backgroundColor", &Camera::backgroundColor)
+      .field("cullingMask", &Camera::cullingMask)
+      .field("targetTexture", &Camera::targetTexture)
+      .op("Render", &Camera::Render);
+}
 
 }  // namespace bus

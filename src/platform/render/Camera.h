@@ -72,20 +72,7 @@ class Camera : public SceneComponent {
   std::optional<Mat4> projection_;
 
  public:
-  static void describe(ClassBuilder<Camera>& c) {
-    c.field("fieldOfView", &Camera::fieldOfView)
-        .field("aspect", &Camera::aspect)
-        .field("nearClipPlane", &Camera::nearClipPlane)
-        .field("farClipPlane", &Camera::farClipPlane)
-        .field("orthographic", &Camera::orthographic)
-        .field("orthographicSize", &Camera::orthographicSize)
-        .field("depth", &Camera::depth)
-        .field("clearFlags", &Camera::clearFlags)
-        .field("backgroundColor", &Camera::backgroundColor)
-        .field("cullingMask", &Camera::cullingMask)
-        .field("targetTexture", &Camera::targetTexture)
-        .op("Render", &Camera::Render);
-  }
+  static void describe(ClassBuilder<Camera>& c);
 };
 
 }  // namespace bus

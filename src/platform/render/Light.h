@@ -36,14 +36,7 @@ class Light : public SceneComponent {
   LightShadows shadows = LightShadows::None;
   ShadowResolution shadowResolution = ShadowResolution::Medium;
 
-  static void describe(ClassBuilder<Light>& c) {
-    c.field("type", &Light::type)
-        .field("color", &Light::color)
-        .field("intensity", &Light::intensity)
-        .field("range", &Light::range)
-        .field("shadows", &Light::shadows)
-        .field("shadowResolution", &Light::shadowResolution);
-  }
+  static void describe(ClassBuilder<Light>& c);
 };
 
 }  // namespace bus

@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/Reflect.h"
+
 namespace bus {
 
 void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
@@ -25,6 +27,12 @@ std::shared_ptr<Material> MeshRenderer::material(std::size_t index) {
 std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
   for (std::size_t i = 0; i < sharedMaterials.size(); ++i) material(i);
   return sharedMaterials;
+}
+
+void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
+  c.field("mesh", &MeshRenderer::mesh)
+      .field("materials", &MeshRenderer::sharedMaterials)
+      .field("castShadows", &MeshRenderer::castShadows);
 }
 
 }  // namespace bus

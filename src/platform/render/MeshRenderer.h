@@ -40,11 +40,7 @@ class MeshRenderer : public SceneComponent {
   /// Whether some camera saw it in the last rendered frame.
   bool isVisible = false;
 
-  static void describe(ClassBuilder<MeshRenderer>& c) {
-    c.field("mesh", &MeshRenderer::mesh)
-        .field("materials", &MeshRenderer::sharedMaterials)
-        .field("castShadows", &MeshRenderer::castShadows);
-  }
+  static void describe(ClassBuilder<MeshRenderer>& c);
 
  private:
   std::vector<bool> instanced_;

@@ -1,7 +1,7 @@
 #pragma once
 // Button: a widget whose click calls the operations bound to it.
 
-#include "platform/Reflect.h"
+#include "platform/Events.h"
 #include "platform/SceneComponent.h"
 
 namespace bus {
@@ -14,11 +14,7 @@ class Button : public SceneComponent {
   /// A click, as the player's finger or mouse makes it: nothing happens while the button cannot be used.
   void press();
 
-  static void describe(ClassBuilder<Button>& c) {
-    c.field("interactable", &Button::interactable)
-        .field("onClick", &Button::onClick)
-        .op("press", &Button::press);
-  }
+  static void describe(ClassBuilder<Button>& c);
 };
 
 }  // namespace bus

@@ -1,6 +1,7 @@
 #include "platform/widgets/Canvas.h"
 
 #include "platform/GameObject.h"
+#include "platform/Reflect.h"
 
 namespace bus {
 
@@ -10,5 +11,7 @@ bool playerCanReach(const SceneComponent& widget) {
     if (const Canvas* c = t->gameObject().getComponent<Canvas>(); c && !c->enabled()) return false;
   return true;
 }
+
+void Canvas::describe(ClassBuilder<Canvas>& c) { c.field("sortingOrder", &Canvas::sortingOrder); }
 
 }  // namespace bus

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Reflect.h"
+#include "platform/Events.h"
 #include "platform/SceneComponent.h"
 #include "platform/widgets/Canvas.h"
 
@@ -28,13 +28,7 @@ class Dropdown : public SceneComponent {
     if (interactable && playerCanReach(*this)) setValue(v);
   }
 
-  static void describe(ClassBuilder<Dropdown>& c) {
-    c.field("options", &Dropdown::options)
-        .field("value", &Dropdown::value)
-        .field("interactable", &Dropdown::interactable)
-        .field("onValueChanged", &Dropdown::onValueChanged)
-        .op("choose", &Dropdown::choose);
-  }
+  static void describe(ClassBuilder<Dropdown>& c);
 };
 
 }  // namespace bus

@@ -2,7 +2,7 @@
 // EventTrigger: pointer events on a widget (press, release, enter, exit, click) calling operations,
 // as held on-screen pedals need.
 
-#include "platform/Reflect.h"
+#include "platform/Events.h"
 #include "platform/SceneComponent.h"
 #include "platform/widgets/Canvas.h"
 
@@ -22,13 +22,7 @@ class EventTrigger : public SceneComponent {
   void exit() { send(pointerExit); }
   void click() { send(pointerClick); }
 
-  static void describe(ClassBuilder<EventTrigger>& c) {
-    c.field("pointerDown", &EventTrigger::pointerDown)
-        .field("pointerUp", &EventTrigger::pointerUp)
-        .field("pointerEnter", &EventTrigger::pointerEnter)
-        .field("pointerExit", &EventTrigger::pointerExit)
-        .field("pointerClick", &EventTrigger::pointerClick);
-  }
+  static void describe(ClassBuilder<EventTrigger>& c);
 
  private:
   void send(const EventList& e) {

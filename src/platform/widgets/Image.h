@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "platform/Events.h"
 #include "platform/Math.h"
-#include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
 #include "platform/assets/Material.h"
 #include "platform/assets/Sprite.h"
@@ -20,12 +20,7 @@ class Image : public SceneComponent {
   /// Optional; its main texture offset scrolls the picture.
   std::shared_ptr<Material> material;
 
-  static void describe(ClassBuilder<Image>& c) {
-    c.field("sprite", &Image::sprite)
-        .field("color", &Image::color)
-        .field("fillAmount", &Image::fillAmount)
-        .field("material", &Image::material);
-  }
+  static void describe(ClassBuilder<Image>& c);
 };
 
 }  // namespace bus

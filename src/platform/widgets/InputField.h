@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Reflect.h"
+#include "platform/Events.h"
 #include "platform/SceneComponent.h"
 #include "platform/widgets/Canvas.h"
 
@@ -30,14 +30,7 @@ class InputField : public SceneComponent {
     onEndEdit.invoke(text);
   }
 
-  static void describe(ClassBuilder<InputField>& c) {
-    c.field("text", &InputField::text)
-        .field("characterLimit", &InputField::characterLimit)
-        .field("interactable", &InputField::interactable)
-        .field("onValueChanged", &InputField::onValueChanged)
-        .field("onEndEdit", &InputField::onEndEdit)
-        .op("type", &InputField::type);
-  }
+  static void describe(ClassBuilder<InputField>& c);
 };
 
 }  // namespace bus

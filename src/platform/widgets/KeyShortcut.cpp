@@ -1,6 +1,7 @@
 #include "platform/widgets/KeyShortcut.h"
 
 #include "platform/GameObject.h"
+#include "platform/Reflect.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EventTrigger.h"
 #include "platform/widgets/Toggle.h"
@@ -18,6 +19,10 @@ void KeyShortcut::onFrame() {
   }
   if (in.getKeyUp(key))
     if (auto* t = o->getComponent<EventTrigger>()) t->up();
+}
+
+void KeyShortcut::describe(ClassBuilder<KeyShortcut>& c) {
+  c.field("key", &KeyShortcut::key).field("target", &KeyShortcut::target);
 }
 
 }  // namespace bus

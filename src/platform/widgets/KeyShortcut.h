@@ -2,8 +2,8 @@
 // KeyShortcut: a hardware key that works an on-screen control, as a phone with a keyboard does: the
 // key held down holds the control's pointer events (a pedal), a press clicks a button or a toggle.
 
+#include "platform/Events.h"
 #include "platform/Input.h"
-#include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
 
 namespace bus {
@@ -16,9 +16,7 @@ class KeyShortcut : public SceneComponent {
 
   void onFrame() override;
 
-  static void describe(ClassBuilder<KeyShortcut>& c) {
-    c.field("key", &KeyShortcut::key).field("target", &KeyShortcut::target);
-  }
+  static void describe(ClassBuilder<KeyShortcut>& c);
 };
 
 }  // namespace bus

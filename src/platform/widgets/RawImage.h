@@ -3,9 +3,9 @@
 
 #include <memory>
 
+#include "platform/Events.h"
 #include "platform/Math.h"
 #include "platform/Overlay.h"
-#include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
 #include "platform/assets/Texture.h"
 
@@ -16,9 +16,7 @@ class RawImage : public SceneComponent {
   std::shared_ptr<Texture> texture;
   Rgba color = Rgba::white();
 
-  static void describe(ClassBuilder<RawImage>& c) {
-    c.field("texture", &RawImage::texture).field("color", &RawImage::color);
-  }
+  static void describe(ClassBuilder<RawImage>& c);
 };
 
 }  // namespace bus

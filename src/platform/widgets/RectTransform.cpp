@@ -1,6 +1,7 @@
 #include "platform/widgets/RectTransform.h"
 
 #include "platform/GameObject.h"
+#include "platform/Reflect.h"
 #include "platform/widgets/Canvas.h"
 
 namespace bus {
@@ -16,6 +17,10 @@ Rect RectTransform::screenRect() const {
   }
   float w = sizeDelta.x * s.x, h = sizeDelta.y * s.y;
   return {p.x - pivot.x * w, p.y - pivot.y * h, w, h};
+}
+
+void RectTransform::describe(ClassBuilder<RectTransform>& c) {
+  c.field("sizeDelta", &RectTransform::sizeDelta).field("pivot", &RectTransform::pivot);
 }
 
 }  // namespace bus

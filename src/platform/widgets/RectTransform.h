@@ -4,9 +4,9 @@
 // its Canvas (a screen canvas, wherever that object is in the world), or its world transform when
 // no Canvas is above it.
 
+#include "platform/Events.h"
 #include "platform/Math.h"
 #include "platform/Overlay.h"
-#include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
 #include "platform/Transform.h"
 
@@ -22,9 +22,7 @@ class RectTransform : public SceneComponent {
   /// The rectangle on the screen, pixels from the bottom-left corner.
   Rect screenRect() const;
 
-  static void describe(ClassBuilder<RectTransform>& c) {
-    c.field("sizeDelta", &RectTransform::sizeDelta).field("pivot", &RectTransform::pivot);
-  }
+  static void describe(ClassBuilder<RectTransform>& c);
 };
 
 }  // namespace bus

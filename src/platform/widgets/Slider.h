@@ -1,8 +1,8 @@
 #pragma once
 // Slider: a value between a minimum and a maximum; a change sends the new value.
 
+#include "platform/Events.h"
 #include "platform/Math.h"
-#include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
 #include "platform/widgets/Canvas.h"
 
@@ -30,15 +30,7 @@ class Slider : public SceneComponent {
     if (interactable && playerCanReach(*this)) setValue(v);
   }
 
-  static void describe(ClassBuilder<Slider>& c) {
-    c.field("minValue", &Slider::minValue)
-        .field("maxValue", &Slider::maxValue)
-        .field("wholeNumbers", &Slider::wholeNumbers)
-        .field("value", &Slider::value)
-        .field("interactable", &Slider::interactable)
-        .field("onValueChanged", &Slider::onValueChanged)
-        .op("drag", &Slider::drag);
-  }
+  static void describe(ClassBuilder<Slider>& c);
 };
 
 }  // namespace bus

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "platform/Events.h"
 #include "platform/Math.h"
-#include "platform/Reflect.h"
 #include "platform/SceneComponent.h"
 
 namespace bus {
@@ -15,9 +15,7 @@ class Text : public SceneComponent {
   Rgba color = Rgba::black();
   int fontSize = 14;
 
-  static void describe(ClassBuilder<Text>& c) {
-    c.field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize);
-  }
+  static void describe(ClassBuilder<Text>& c);
 };
 
 }  // namespace bus

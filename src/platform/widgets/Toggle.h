@@ -1,7 +1,7 @@
 #pragma once
 // Toggle: an on/off switch; a change sends the new state to its bound operations.
 
-#include "platform/Reflect.h"
+#include "platform/Events.h"
 #include "platform/SceneComponent.h"
 #include "platform/widgets/Canvas.h"
 
@@ -24,12 +24,7 @@ class Toggle : public SceneComponent {
     if (interactable && playerCanReach(*this)) setIsOn(!isOn);
   }
 
-  static void describe(ClassBuilder<Toggle>& c) {
-    c.field("isOn", &Toggle::isOn)
-        .field("interactable", &Toggle::interactable)
-        .field("onValueChanged", &Toggle::onValueChanged)
-        .op("press", &Toggle::press);
-  }
+  static void describe(ClassBuilder<Toggle>& c);
 };
 
 }  // namespace bus
