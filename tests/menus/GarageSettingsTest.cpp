@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/input/InputEvent.h"
+#include "platform/render/RenderSettings.h"
 #include "state/StoredKeys.h"
 #include "support/TestScene.h"
 
@@ -20,9 +21,10 @@ struct GarageSettings : ::testing::Test {
     EXPECT_TRUE(t.runtime().loadSceneNow("Garage"));
     t.step();
   }
-  void send(InputEvent::Kind kind, const std::string& path, int option = 0) {
+  void send(InputEvent::Kind kind, const std::string& path, int option = 0, float value = 0) {
     InputEvent e = InputEvent::objectEvent(kind, path);
     e.number = option;
+    e.x = value;
     t.events().push(std::move(e));
     t.step(2);
   }
@@ -46,8 +48,17 @@ TEST_F(GarageSettings, ThePanelOpensStoresWhatThePlayerPicksAndCloses) {
     send(InputEvent::Kind::Choose, "Canvas/SettingsMenu/Resolution", option);
     EXPECT_EQ(t.store().getInt(keys::Resolution), height) << option;
   }
+  // The quality list applies at once; the sliders, which would set the level every frame, stay
+  // folded away until the player opens them.
   send(InputEvent::Kind::Choose, "Canvas/SettingsMenu/Quality", 2);
   EXPECT_EQ(t.store().getInt(keys::Quality), 2);
+  EXPECT_EQ(t.runtime().rendering().qualityLevel, 2);
+  send(InputEvent::Kind::Choose, "Canvas/SettingsMenu/Quality", 1);
+  EXPECT_EQ(t.runtime().rendering().qualityLevel, 1);
+  send(InputEvent::Kind::Press, "Canvas/SettingsMenu/SlidersButton");
+  ASSERT_TRUE(shown("Canvas/SettingsMenu/Sliders/Graphic"));
+  send(InputEvent::Kind::Slide, "Canvas/SettingsMenu/Sliders/Graphic", 0, 3);
+  EXPECT_EQ(t.runtime().rendering().qualityLevel, 2) << "graphics 3 is the top quality level";
 
   send(InputEvent::Kind::Press, "Canvas/SettingsMenu/Close");
   EXPECT_FALSE(shown("Canvas/SettingsMenu"));
