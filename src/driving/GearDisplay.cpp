@@ -9,6 +9,11 @@
 
 namespace bus {
 
+namespace {
+/// Metres per second.
+constexpr float kReverseShownAt = 0.2f;
+}  // namespace
+
 void GearDisplay::describe(ClassBuilder<GearDisplay>& c) {
   c.field("vehicle", &GearDisplay::vehicle).field("gearText", &GearDisplay::gearText);
 }
@@ -22,7 +27,9 @@ void GearDisplay::onFrame() {
   const VehicleController2017* car = vehicle.get();
   Text* t = gearText.get();
   if (!car || !t) return;
-  t->text = car->reversing ? "R" : std::to_string(car->currentGear + 1);
+  // A bus settling at rest creeps back by millimetres: "R" only once it really rolls backwards.
+  bool backwards = car->reversing && car->localVel.z < -kReverseShownAt;
+  t->text = backwards ? "R" : std::to_string(car->currentGear + 1);
 }
 
 }  // namespace bus

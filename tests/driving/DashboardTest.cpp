@@ -141,14 +141,15 @@ TEST(GearReadout, ShowsTheGearOfTheBusAboveItAndRWhileRollingBack) {
   gear.addComponent<GearDisplay>();
   struct Case {
     int gear;
-    bool reversing;
+    float forward;  // m/s along the bus
     const char* shown;
-  } cases[] = {{0, false, "1"}, {4, false, "5"}, {0, true, "R"}};
-  for (auto [g, back, shown] : cases) {
+  } cases[] = {{0, 0, "1"}, {4, 12, "5"}, {0, -2, "R"}, {0, -0.01f, "1"}};  // the last: settling at rest
+  for (auto [g, forward, shown] : cases) {
     car.currentGear = g;
-    car.reversing = back;
+    car.localVel = {0, 0, forward};
+    car.reversing = forward < 0;
     t.step();
-    EXPECT_EQ(text.text, shown) << g << back;
+    EXPECT_EQ(text.text, shown) << g << " " << forward;
   }
 }
 

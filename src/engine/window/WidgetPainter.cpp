@@ -386,8 +386,10 @@ void WidgetPainter::draw(Scene& scene, float screenHeight, InputStream* events) 
 
 void WidgetPainter::label(Rect r, std::string_view text) {
   beginLayer("##overlay");
-  ImGui::GetWindowDrawList()->AddText(ImVec2(r.x, r.y), IM_COL32(255, 255, 255, 255), text.data(),
-                                      text.data() + text.size());
+  // The text fits the label's height, as it would on a phone's screen of that many pixels.
+  float size = r.height > 0 ? r.height * 0.75f : ImGui::GetFontSize();
+  ImGui::GetWindowDrawList()->AddText(fontFor(size), size, ImVec2(r.x, r.y), IM_COL32(255, 255, 255, 255),
+                                      text.data(), text.data() + text.size());
   ImGui::End();
 }
 
