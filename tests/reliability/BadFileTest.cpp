@@ -87,7 +87,13 @@ TEST(BadSceneFile, FilesThatCannotBeReadAreRefusedAndTheRunningGameGoesOn) {
   TempDir dir;
   std::string deepArray = "{\"objects\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
   writeFile(dir.path() / "DeepArray.json", deepArray);
-  writeFile(dir.path() / "DeepChildren.json", nestedChildren(20'000).dump());
+  // Written as text: dumping a document this deep would itself recurse 20,000 levels.
+  std::string deepChildren = "{\"objects\": [";
+  for (int i = 0; i < 20'000; ++i) deepChildren += "{\"name\": \"Level\", \"children\": [";
+  deepChildren += "{\"name\": \"Leaf\"}";
+  for (int i = 0; i < 20'000; ++i) deepChildren += "]}";
+  deepChildren += "]}";
+  writeFile(dir.path() / "DeepChildren.json", deepChildren);
   fs::create_directories(dir.path() / "Folder.json");
   ASSERT_EQ(::mkfifo((dir.path() / "Fifo.json").c_str(), 0600), 0);
   writeFile(dir.path() / "Good.json", R"({"objects": [{"name": "Still here"}]})");
