@@ -20,6 +20,20 @@ class FrameRenderer : public Renderer {
   virtual void renderFrame() = 0;
 };
 
+/// Sound as the runtime drives it: after each frame it hears what the scene's sources play now.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  /// Called once per frame, on the game's thread, after the frame's components ran.
+  virtual void update(Scene& scene) = 0;
+};
+
+/// The headless default: no device, nothing heard; the sources still keep their own time.
+class SilentAudio final : public AudioBackend {
+ public:
+  void update(Scene&) override {}
+};
+
 /// Makes the renderer of a runtime's scene; called once, when the runtime is built.
 using RendererFactory = std::function<std::unique_ptr<FrameRenderer>(Scene&, RenderSettings&)>;
 
@@ -33,7 +47,8 @@ struct Backends {
   /// Null: the simulated SDKs with this build's ad settings. Phones have the real SDKs; here both
   /// backends show the simulation (the window as placeholders).
   std::unique_ptr<SimulatedAds> ads;
-  // Audio joins here, with a headless default.
+  /// Null: SilentAudio.
+  std::unique_ptr<AudioBackend> audio;
 };
 
 }  // namespace bus::engine

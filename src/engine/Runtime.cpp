@@ -52,7 +52,8 @@ RuntimeServices::RuntimeServices(std::unique_ptr<KeyValueStore> store, SceneMana
       app_(backends.app ? std::move(backends.app) : std::make_unique<HeadlessApp>()),
       physics_(backends.physics ? std::move(backends.physics) : std::make_unique<NullPhysics>()),
       ads_(backends.ads ? std::move(backends.ads)
-                        : std::make_unique<SimulatedAds>(log_, adSettingsFromBuild())) {}
+                        : std::make_unique<SimulatedAds>(log_, adSettingsFromBuild())),
+      audio_(backends.audio ? std::move(backends.audio) : std::make_unique<SilentAudio>()) {}
 
 Runtime::Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store, RuntimeOptions options,
                  Backends backends)
@@ -178,6 +179,7 @@ void Runtime::step() {
   scene_.resumeRoutines();
   scene_.dispatchLateFrame();
   services_.renderer_->renderFrame();
+  services_.audio_->update(scene_);
   scene_.dispatchOverlay(overlay_ ? *overlay_ : nullOverlay);
   scene_.resumeEndOfFrame();
   scene_.flushDestroyed();

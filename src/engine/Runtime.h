@@ -55,6 +55,7 @@ class RuntimeServices final : public Services {
   RenderSettings& rendering() override { return rendering_; }
   Renderer& renderer() override { return *renderer_; }
   Ads& ads() override { return *ads_; }
+  AudioBackend& audio() { return *audio_; }
 
  private:
   friend class Runtime;
@@ -68,6 +69,7 @@ class RuntimeServices final : public Services {
   std::unique_ptr<PhysicsBackend> physics_;
   std::unique_ptr<FrameRenderer> renderer_;
   std::unique_ptr<SimulatedAds> ads_;
+  std::unique_ptr<AudioBackend> audio_;
 };
 
 class Runtime final : public SceneManager {
@@ -89,6 +91,7 @@ class Runtime final : public SceneManager {
   RenderSettings& rendering() { return services_.rendering_; }
   Renderer& renderer() { return *services_.renderer_; }
   SimulatedAds& ads() { return *services_.ads_; }
+  AudioBackend& audio() { return *services_.audio_; }
 
   // SceneManager
   void loadScene(std::string_view name) override;

@@ -536,5 +536,52 @@ TEST(Window, ACameraRenderingIntoATextureShowsTheSceneOnTheMaterialsThatSampleIt
   EXPECT_GT(before.g, 120) << "before its first Render the quad shows its plain colour, not the cube";
 }
 
+void pushFinger(SDL_EventType type, SDL_FingerID finger, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  SDL_PushEvent(&e);
+}
+
+TEST(Window, FingersReachTheInputPortAsTouchesSeveralAtOnce) {
+  Windowed win;
+  ASSERT_NE(win.window, nullptr);
+  test::TestScene& t = *win.scene;
+  engine::Window& window = *win.window;
+  ASSERT_TRUE(window.frame());
+  // Two fingers on the pedals: each went down, and one slid in the same frame, in pixels from the
+  // bottom-left of the 640 × 480 window.
+  pushFinger(SDL_FINGERDOWN, 501, 0.25f, 0.75f);
+  pushFinger(SDL_FINGERDOWN, 502, 0.75f, 0.75f);
+  pushFinger(SDL_FINGERMOTION, 502, 0.75f, 0.5f);
+  ASSERT_TRUE(window.frame());
+  const Input& in = t.runtime().input();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(in.getTouch(1).phase, TouchPhase::Began);
+  EXPECT_NE(in.getTouch(0).fingerId, in.getTouch(1).fingerId);
+  EXPECT_EQ(in.getTouch(0).position, (Vec2{160, 120}));
+  EXPECT_EQ(in.getTouch(1).position, (Vec2{480, 240}));
+  // Held, they stay; one moves, then both come up.
+  ASSERT_TRUE(window.frame());
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Stationary);
+  pushFinger(SDL_FINGERMOTION, 501, 0.5f, 0.75f);
+  ASSERT_TRUE(window.frame());
+  EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(in.getTouch(0).position, (Vec2{320, 120}));
+  pushFinger(SDL_FINGERUP, 501, 0.5f, 0.75f);
+  pushFinger(SDL_FINGERUP, 502, 0.75f, 0.5f);
+  ASSERT_TRUE(window.frame());
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+  ASSERT_TRUE(window.frame());
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
 }  // namespace
 }  // namespace bus

@@ -7,11 +7,15 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/audio/SdlAudio.h"
 #include "engine/window/AdPlaceholders.h"
+#include "engine/window/Controller.h"
 #include "engine/window/GlRenderer.h"
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/WindowApp.h"
@@ -116,6 +120,8 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& error) 
     error = "no display found";
     return nullptr;
   }
+  // A controller is welcome but not needed: without the subsystem there is simply none.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -156,6 +162,9 @@ Backends Window::backends() {
     renderer_ = r.get();
     return r;
   };
+  auto audio = std::make_unique<SdlAudio>();
+  audio_ = audio.get();
+  b.audio = std::move(audio);
   return b;
 }
 
@@ -177,6 +186,9 @@ Window::~Window() {
   // Both hold GL objects, so they go while the context is still there.
   widgets_.reset();
   scene_.reset();
+  // The runtime keeps the sound service, but its device goes with SDL.
+  if (audio_) audio_->close();
+  if (controller_) SDL_GameControllerClose(controller_);
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -190,6 +202,7 @@ void Window::pollEvents() {
   // Typing into a field is not driving: while Dear ImGui takes text, keys go down only there.
   bool typing = ImGui::GetIO().WantTextInput;
   float wheel = 0, dx = 0, dy = 0;
+  std::map<int, InputEvent> touches;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
@@ -214,8 +227,25 @@ void Window::pollEvents() {
         pointerX_ = e.motion.x;
         pointerY_ = e.motion.y;
         break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        pollFinger(&e, touches);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (controller_ &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+          SDL_GameControllerClose(controller_);
+          controller_ = nullptr;
+        }
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
+        // Fingers come as touches of their own; SDL's mouse made from them would be a second one.
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
         pointerKnown_ = true;
@@ -240,6 +270,7 @@ void Window::pollEvents() {
   }
   touching_ = leftDown_;
   if (pointerKnown_) sentPointer_ = mouse;
+  for (auto& [number, touch] : touches) push(std::move(touch));
   auto axis = [&](const char* name, float value, float& sent) {
     if (value == sent) return;
     sent = value;
@@ -251,6 +282,17 @@ void Window::pollEvents() {
   // Z and X tilt the "phone" for the tilt controls.
   const Uint8* held = SDL_GetKeyboardState(nullptr);
   float tilt = held[SDL_SCANCODE_Z] ? -0.5f : held[SDL_SCANCODE_X] ? 0.5f : 0.0f;
+  if (controller_) {
+    ControllerAxes raw;
+    raw.leftX = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX);
+    raw.leftY = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY);
+    raw.leftTrigger = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    raw.rightTrigger = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    ControllerInput pad = mapController(raw);
+    axis("Vertical", pad.vertical, sentVertical_);
+    axis("Horizontal", pad.horizontal, sentHorizontal_);
+    if (tilt == 0) tilt = pad.acceleration.x;
+  }
   if (tilt != sentTilt_) {
     sentTilt_ = tilt;
     push(InputEvent::accelEvent({tilt, 0, -1}));
@@ -289,6 +331,34 @@ bool Window::frame() {
   SDL_GL_SwapWindow(window_);
   return captured && !closed_ && !(app_ && app_->quitRequested());
 }
+void Window::pollFinger(const void* event, std::map<int, InputEvent>& touches) {
+  const SDL_TouchFingerEvent& f = static_cast<const SDL_Event*>(event)->tfinger;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  // SDL gives the finger in fractions of the window from its top-left; touches count pixels from
+  // the bottom-left.
+  Vec2 at{f.x * static_cast<float>(w), (1 - f.y) * static_cast<float>(h)};
+  auto known = fingers_.find(f.fingerId);
+  int number = 0;
+  if (known != fingers_.end()) {
+    number = known->second;
+  } else {
+    if (f.type != SDL_FINGERDOWN) return;  // a finger that went down before the window saw it
+    number = 1;
+    for (const auto& [id, n] : fingers_) number = std::max(number, n + 1);
+    fingers_[f.fingerId] = number;
+  }
+  TouchPhase phase = f.type == SDL_FINGERDOWN ? TouchPhase::Began
+                     : f.type == SDL_FINGERUP ? TouchPhase::Ended
+                                              : TouchPhase::Moved;
+  if (phase == TouchPhase::Ended) fingers_.erase(f.fingerId);
+  // One event per finger and frame: a finger that went down and moved in the same frame began.
+  auto pending = touches.find(number);
+  if (pending != touches.end() && pending->second.phase == TouchPhase::Began && phase == TouchPhase::Moved)
+    phase = TouchPhase::Began;
+  touches[number] = InputEvent::touchEvent(number, phase, at);
+}
+
 bool Window::writeCapture(int w, int h) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   glReadBuffer(GL_BACK);

@@ -2,7 +2,9 @@
 // The game in a window: SDL2 for the window and input, OpenGL 3.3 for the scene, Dear ImGui for the
 // widgets and the overlay. One Window drives one Runtime, a frame at a time.
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,10 +12,12 @@
 #include "engine/headless/HeadlessApp.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace bus::engine {
 
 class GlRenderer;
+class SdlAudio;
 class WidgetPainter;
 class WindowApp;
 class WindowRenderer;
@@ -22,7 +26,8 @@ class Window {
  public:
   /// Opens a window of `width` × `height` pixels; null with `error` set when there is no display.
   static std::unique_ptr<Window> open(int width, int height, std::string& error);
-  /// The window's services for the runtime it shows: hand them to the Runtime's constructor, once.
+  /// The window's services for the runtime it shows (sound through SDL's audio device): hand them
+  /// to the Runtime's constructor, once.
   Backends backends();
   /// Shows `runtime`, built with this window's backends; the window must go before the runtime.
   void attach(Runtime& runtime);
@@ -50,10 +55,14 @@ class Window {
   /// Hands the waiting events to Dear ImGui and writes the player's input to the stream.
   void pollEvents();
   bool writeCapture(int width, int height);
+  /// Fingers on the screen as touches 1, 2, … (0 is the mouse's stand-in finger).
+  void pollFinger(const void* event, std::map<int, InputEvent>& touches);
 
   Runtime* runtime_ = nullptr;
   WindowApp* app_ = nullptr;
   WindowRenderer* renderer_ = nullptr;
+  SdlAudio* audio_ = nullptr;
+  _SDL_GameController* controller_ = nullptr;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<GlRenderer> scene_;
@@ -72,6 +81,9 @@ class Window {
   Vec2 sentPointer_{-1, -1};
   bool touching_ = false;
   float sentWheel_ = 0, sentDx_ = 0, sentDy_ = 0, sentTilt_ = 0;
+  float sentVertical_ = 0, sentHorizontal_ = 0;
+  /// SDL's finger ids to the touches' numbers, while the finger is down.
+  std::map<std::int64_t, int> fingers_;
 };
 
 }  // namespace bus::engine

@@ -15,10 +15,13 @@ void AudioSource::Play() {
   length_ = clip->length;
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float) {
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
   ++playCount_;
   if (!shot) return;
   lastShot_ = shot;
+  constexpr std::size_t kWaiting = 16;
+  if (shots_.size() >= kWaiting) shots_.erase(shots_.begin());
+  shots_.push_back({shot, volumeScale});
   // A one-shot plays over the current clip; the source counts as playing while either lasts.
   if (!playing_ || shot->length > length_ - position_) {
     length_ = position_ + shot->length;

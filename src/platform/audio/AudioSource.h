@@ -3,6 +3,8 @@
 // the game reads isPlaying, volume and pitch.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/Events.h"
 #include "platform/SceneComponent.h"
@@ -33,6 +35,14 @@ class AudioSource : public SceneComponent {
   int playCount() const { return playCount_; }
   const std::shared_ptr<AudioClip>& lastOneShot() const { return lastShot_; }
 
+  struct Shot {
+    std::shared_ptr<AudioClip> clip;
+    float volumeScale = 1;
+  };
+  /// The one-shots started since the last call, oldest first: what a mixer plays. Where no mixer
+  /// takes them, only the newest few wait.
+  std::vector<Shot> takeShots() { return std::exchange(shots_, {}); }
+
   void onBegin() override;
   void onFrame() override;
   void onDeactivate() override { Stop(); }
@@ -45,6 +55,7 @@ class AudioSource : public SceneComponent {
   float length_ = 0;
   int playCount_ = 0;
   std::shared_ptr<AudioClip> lastShot_;
+  std::vector<Shot> shots_;
 };
 
 }  // namespace bus

@@ -1,0 +1,113 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace bus::engine {
+
+namespace {
+/// More at once is noise; the oldest shots give way.
+constexpr std::size_t kMaxVoices = 48;
+/// Per source, while the device does not take the pictures (a stalled device).
+constexpr std::ptrdiff_t kMaxWaitingShots = 16;
+}  // namespace
+
+void Mixer::submit(std::vector<MixSource> sources) {
+  std::lock_guard guard(lock_);
+  if (fresh_) {
+    // The device has not heard the last picture yet: keep its shots, the rest is replaced.
+    for (MixSource& old : pending_)
+      for (MixSource& now : sources)
+        if (now.id == old.id) {
+          now.shots.insert(now.shots.begin(), old.shots.begin(), old.shots.end());
+          now.restarted = now.restarted || old.restarted;
+          if (static_cast<std::ptrdiff_t>(now.shots.size()) > kMaxWaitingShots)
+            now.shots.erase(now.shots.begin(), now.shots.end() - kMaxWaitingShots);
+        }
+  }
+  pending_ = std::move(sources);
+  fresh_ = true;
+}
+
+int Mixer::voiceCount() {
+  std::lock_guard guard(lock_);
+  if (fresh_) {
+    apply(pending_);
+    fresh_ = false;
+  }
+  return static_cast<int>(voices_.size());
+}
+
+void Mixer::apply(std::vector<MixSource>& sources) {
+  // A source's own clip stops when the source does or goes; its shots play to their end.
+  std::erase_if(voices_, [&](const Voice& v) {
+    if (v.shot) return false;
+    auto it =
+        std::find_if(sources.begin(), sources.end(), [&](const MixSource& s) { return s.id == v.source; });
+    return it == sources.end() || !it->playing || it->restarted || it->clip != v.clip;
+  });
+  for (MixSource& s : sources) {
+    auto own = std::find_if(voices_.begin(), voices_.end(),
+                            [&](const Voice& v) { return !v.shot && v.source == s.id; });
+    if (own == voices_.end() && s.playing && !s.clip.empty()) {
+      Voice v;
+      v.source = s.id;
+      v.clip = s.clip;
+      v.sound = ClipSound::forName(s.clip);
+      v.length = s.length;
+      v.gain = s.volume;
+      voices_.push_back(std::move(v));
+      own = voices_.end() - 1;
+    }
+    if (own != voices_.end()) {
+      own->loop = s.loop;
+      own->volume = s.volume;
+      own->pitch = s.pitch;
+    }
+    for (MixShot& shot : s.shots) {
+      Voice v;
+      v.source = s.id;
+      v.shot = true;
+      v.clip = std::move(shot.clip);
+      v.sound = ClipSound::forName(v.clip);
+      v.length = shot.length;
+      v.volume = v.gain = shot.volume;
+      v.pitch = shot.pitch;
+      voices_.push_back(std::move(v));
+    }
+    s.shots.clear();
+    s.restarted = false;
+  }
+  while (voices_.size() > kMaxVoices) {
+    auto oldestShot = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.shot; });
+    voices_.erase(oldestShot != voices_.end() ? oldestShot : voices_.begin());
+  }
+}
+
+void Mixer::render(float* out, int frames) {
+  std::lock_guard guard(lock_);
+  if (fresh_) {
+    apply(pending_);
+    fresh_ = false;
+  }
+  std::fill(out, out + frames, 0.0f);
+  const double step = 1.0 / rate_;
+  // The gain glides to a new volume over a few milliseconds: no zipper noise as the engine revs.
+  const float glide = 1.0f - std::exp(-1.0f / (0.005f * static_cast<float>(rate_)));
+  for (Voice& v : voices_) {
+    float pitch = std::clamp(std::fabs(v.pitch), 0.0f, 4.0f);
+    for (int i = 0; i < frames; ++i) {
+      if (!v.loop && v.t >= v.length) break;
+      v.gain += (v.volume - v.gain) * glide;
+      double t = v.loop && v.length > 0 ? std::fmod(v.t, static_cast<double>(v.length)) : v.t;
+      out[i] += v.gain * v.sound.sample(t, v.length, v.loop);
+      v.t += step * pitch;
+    }
+  }
+  // A shot that played out is done; the source's own clip waits for the game to stop it.
+  std::erase_if(voices_, [](const Voice& v) { return v.shot && v.t >= v.length; });
+  for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace bus::engine

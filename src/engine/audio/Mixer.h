@@ -1,0 +1,71 @@
+#pragma once
+// Mixes what the scene's sound sources play. The game's thread hands in a picture of the sources
+// once a frame (submit); the audio device's thread pulls samples (render). The lock is held only
+// to swap the picture in, never while the game runs a frame.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/ClipSound.h"
+
+namespace bus::engine {
+
+/// One sound that starts over whatever its source plays.
+struct MixShot {
+  std::string clip;
+  float length = 1;
+  float volume = 1;
+  float pitch = 1;
+};
+
+/// What one source plays as the frame ends.
+struct MixSource {
+  /// Stays the same for the same source from frame to frame.
+  std::uintptr_t id = 0;
+  std::string clip;
+  float length = 1;
+  bool playing = false;
+  /// Play was called since the last picture: the clip starts again from its beginning.
+  bool restarted = false;
+  bool loop = false;
+  /// With mute, the listener's distance and the 3D blend already applied.
+  float volume = 1;
+  float pitch = 1;
+  std::vector<MixShot> shots;
+};
+
+class Mixer {
+ public:
+  explicit Mixer(int sampleRate) : rate_(sampleRate) {}
+
+  /// Game thread: the sources as they are now. Shots of pictures that were not yet heard add up.
+  void submit(std::vector<MixSource> sources);
+  /// Audio thread: `frames` mono samples into `out`.
+  void render(float* out, int frames);
+  /// How many sounds are heard now, for tests.
+  int voiceCount();
+
+ private:
+  struct Voice {
+    std::uintptr_t source = 0;
+    bool shot = false;
+    std::string clip;
+    ClipSound sound;
+    float length = 1;
+    bool loop = false;
+    double t = 0;
+    float volume = 1, gain = 1, pitch = 1;
+  };
+  void apply(std::vector<MixSource>& sources);
+
+  const int rate_;
+  std::mutex lock_;
+  std::vector<MixSource> pending_;
+  bool fresh_ = false;
+  // Owned by the audio thread, under the same lock while render runs.
+  std::vector<Voice> voices_;
+};
+
+}  // namespace bus::engine

@@ -1,0 +1,205 @@
+// Sound through SDL's audio device (the dummy driver here), and a controller's axes as the driving
+// controls read them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SdlAudio.h"
+#include "engine/window/Controller.h"
+#include "platform/audio/AudioSource.h"
+#include "support/TestScene.h"
+
+namespace bus {
+namespace {
+
+using engine::Mixer;
+using engine::MixShot;
+using engine::MixSource;
+
+constexpr int kRate = 8000;
+
+// Every window test's sound goes to SDL's dummy device: the mixer runs, no speaker is needed.
+const bool kDummyAudio = (setenv("SDL_AUDIODRIVER", "dummy", 0), true);
+
+MixSource looping(std::string clip, float volume, float pitch) {
+  MixSource s;
+  s.id = 1;
+  s.clip = std::move(clip);
+  s.length = 2;
+  s.playing = true;
+  s.loop = true;
+  s.volume = volume;
+  s.pitch = pitch;
+  return s;
+}
+
+std::vector<float> mix(Mixer& m, int frames) {
+  std::vector<float> out(static_cast<std::size_t>(frames));
+  m.render(out.data(), frames);
+  return out;
+}
+
+float rms(const std::vector<float>& v) {
+  double sum = 0;
+  for (float x : v) sum += static_cast<double>(x) * x;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(v.size())));
+}
+
+int zeroCrossings(const std::vector<float>& v) {
+  int n = 0;
+  for (std::size_t i = 1; i < v.size(); ++i) n += (v[i - 1] < 0) != (v[i] < 0);
+  return n;
+}
+
+TEST(Mixer, TheSourcesVolumeAndPitchReachTheMix) {
+  auto heard = [](float volume, float pitch) {
+    Mixer m(kRate);
+    m.submit({looping("Beep", volume, pitch)});
+    return mix(m, kRate);
+  };
+  std::vector<float> full = heard(1, 1), half = heard(0.5f, 1), high = heard(1, 2);
+  ASSERT_GT(rms(full), 0.1f);
+  EXPECT_NEAR(rms(half) / rms(full), 0.5f, 0.02f);
+  EXPECT_NEAR(static_cast<float>(zeroCrossings(high)) / static_cast<float>(zeroCrossings(full)), 2.0f, 0.05f);
+
+  // The engine revs up while it plays: the same voice follows the new pitch and volume.
+  Mixer m(kRate);
+  m.submit({looping("EngineLoop", 0.5f, 1)});
+  std::vector<float> idle = mix(m, kRate);
+  m.submit({looping("EngineLoop", 1, 1.5f)});
+  mix(m, kRate / 10);  // the gain glides over
+  std::vector<float> revving = mix(m, kRate);
+  EXPECT_EQ(m.voiceCount(), 1);
+  EXPECT_GT(rms(revving), rms(idle) * 1.6f);
+  EXPECT_GT(zeroCrossings(revving), zeroCrossings(idle) * 1.3);
+
+  // Stopped, it is silent.
+  MixSource stopped = looping("EngineLoop", 1, 1);
+  stopped.playing = false;
+  m.submit({stopped});
+  mix(m, 64);
+  EXPECT_EQ(rms(mix(m, kRate / 10)), 0.0f);
+}
+
+TEST(Mixer, OneShotsQueueAndPlayToTheirEnd) {
+  Mixer m(kRate);
+  MixSource s;
+  s.id = 7;
+  s.shots = {MixShot{"Horn", 0.5f, 1, 1}, MixShot{"Alarm", 0.25f, 1, 1}};
+  m.submit({s});
+  // A second frame's shot before the device took the first picture: none of them is lost.
+  s.shots = {MixShot{"Click", 0.25f, 1, 1}};
+  m.submit({s});
+  EXPECT_EQ(m.voiceCount(), 3);
+  EXPECT_GT(rms(mix(m, kRate / 4 + 16)), 0.05f);
+  EXPECT_EQ(m.voiceCount(), 1) << "the two short ones are over";
+  mix(m, kRate / 4 + 16);
+  EXPECT_EQ(m.voiceCount(), 0);
+  EXPECT_EQ(rms(mix(m, 256)), 0.0f);
+}
+
+TEST(Mixer, GeneratedClipsRepeatExactlyAndStayInRange) {
+  for (const char* name : {"EngineLoop", "Horn", "RainAmbience", "MenuMusic", "Beep"}) {
+    engine::ClipSound a = engine::ClipSound::forName(name), b = engine::ClipSound::forName(name);
+    for (double t = 0; t < 1; t += 0.0137) {
+      EXPECT_EQ(a.sample(t, 1, true), b.sample(t, 1, true)) << name;
+      EXPECT_LE(std::fabs(a.sample(t, 1, true)), 1.0f) << name;
+    }
+    EXPECT_EQ(a.sample(0, 1, false), 0.0f) << name << " starts without a click";
+  }
+}
+
+TEST(SdlAudio, TheScenesSourcesAreHeardOnTheDeviceAndEveryShotOfAFrameIsTaken) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::TestScene t;
+  auto clip = [](const char* name, float length) {
+    return std::make_shared<AudioClip>(AudioClip{name, length});
+  };
+  GameObject& bus = t.object("Bus");
+  AudioSource& engineSound = bus.addComponent<AudioSource>();
+  engineSound.clip = clip("EngineLoop", 2);
+  engineSound.loop = true;
+  engineSound.Play();
+  AudioSource& quiet = t.object("Radio").addComponent<AudioSource>();
+  quiet.clip = clip("MenuMusic", 10);
+  quiet.mute = true;
+  quiet.Play();
+  t.step();
+
+  engine::SourcePicture picture;
+  engineSound.PlayOneShot(clip("Horn", 1));
+  engineSound.PlayOneShot(clip("Bell", 1), 0.5f);
+  std::vector<MixSource> now = picture.take(t.scene());
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_EQ(now[0].clip, "EngineLoop");
+  ASSERT_EQ(now[0].shots.size(), 2u);
+  EXPECT_EQ(now[0].shots[1].clip, "Bell");
+  EXPECT_FLOAT_EQ(now[0].shots[1].volume, 0.5f);
+  EXPECT_FALSE(now[0].restarted);
+  EXPECT_EQ(now[1].volume, 0.0f) << "muted";
+  engineSound.Play();
+  EXPECT_TRUE(picture.take(t.scene())[0].restarted);
+
+  engine::SdlAudio audio;
+  ASSERT_TRUE(audio.hasDevice()) << SDL_GetError();
+  audio.update(t.scene());
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (audio.buffersMixed() < 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(audio.buffersMixed(), 3) << "the device's thread pulls from the mixer";
+  EXPECT_EQ(audio.mixer().voiceCount(), 2) << "the engine, and the radio's clip, muted";
+}
+
+TEST(SdlAudio, WithoutADeviceEverythingStaysSilentAndHarmless) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  engine::Backends b;
+  b.audio = std::make_unique<engine::SdlAudio>();
+  auto* audio = static_cast<engine::SdlAudio*>(b.audio.get());
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_FALSE(audio->hasDevice());
+  test::TestScene t(nullptr, {}, std::move(b));
+  AudioSource& horn = t.object("Horn").addComponent<AudioSource>();
+  horn.clip = std::make_shared<AudioClip>(AudioClip{"Horn", 1});
+  horn.Play();
+  horn.PlayOneShot(horn.clip);
+  t.step(3);
+  EXPECT_TRUE(horn.takeShots().empty()) << "taken, though nothing hears them";
+  EXPECT_EQ(audio->mixer().voiceCount(), 0);
+  audio->close();
+  t.step();
+}
+
+TEST(Controller, TriggersArePedalsAndTheStickSteersAndTilts) {
+  struct Case {
+    engine::ControllerAxes axes;
+    float vertical, horizontal;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, 0, 0},
+      {{1500, -2000, 2000, 3000}, 0, 0},  // resting sticks and triggers are not quite at 0
+      {{0, 0, 0, 32767}, 1, 0},           // gas
+      {{0, 0, 32767, 0}, -1, 0},          // brake
+      {{0, 0, 32767, 32767}, 0, 0},       // both: they cancel
+      {{-32768, 0, 0, 0}, 0, -1},         // full left
+      {{32767, 12000, 0, 0}, 0, 1},       // full right; the stick's up/down does not drive
+  };
+  for (const Case& c : cases) {
+    engine::ControllerInput in = engine::mapController(c.axes);
+    EXPECT_NEAR(in.vertical, c.vertical, 1e-4f) << c.axes.leftTrigger << " " << c.axes.rightTrigger;
+    EXPECT_NEAR(in.horizontal, c.horizontal, 1e-4f) << c.axes.leftX;
+    EXPECT_EQ(in.acceleration.x, in.horizontal);
+    EXPECT_EQ(in.acceleration.z, -1.0f);
+  }
+  float halfway = engine::mapController({16384, 0, 0, 16384}).horizontal;
+  EXPECT_GT(halfway, 0.3f);
+  EXPECT_LT(halfway, 0.5f) << "the dead zone is cut away, the rest stretched";
+}
+
+}  // namespace
+}  // namespace bus
