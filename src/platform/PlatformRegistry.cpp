@@ -2,6 +2,7 @@
 
 #include "platform/Reflect.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/Blink.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -36,6 +37,7 @@ namespace bus {
 
 void registerPlatform(Registry& r) {
   r.add<Animator>("Animator");
+  r.add<Blink>("Blink");
   r.add<AudioSource>("AudioSource");
   r.add<Camera>("Camera");
   r.add<Light>("Light");
