@@ -33,7 +33,7 @@ class Bot {
   };
   struct Options {
     /// Parking levels to play from the garage's level list, in order.
-    std::vector<int> levels{0, 1};
+    std::vector<int> levels{0, 1, 2};
     /// Drive until the sun's clock has gone round one whole day.
     bool wholeDay = true;
     /// Gives up a stage that takes longer than this, in seconds of game time.
