@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "driving/VehicleController2017.h"
 #include "engine/Runtime.h"
@@ -547,12 +548,39 @@ void Bot::park(engine::Runtime& rt) {
               parkPath_.push_back(c->position() - c->forward() * 5);
               parkPath_.push_back(c->position());
             }
+        // A barrier closing the bay's back means backing in from its front: round the back of the
+        // bay to its front on the far side, and along the line away from it.
+        Vec3 axis = bay->transform().forward();
+        axis.y = 0;
+        Vec3 side{axis.z, 0, -axis.x};
+        Vec3 centre = bay->transform().position();
+        tailFirst_ = false;
+        if (GameObject* obstacles = rt.scene().find(base + "/Obstacles"))
+          for (Transform* o : obstacles->transform().children()) {
+            Vec3 d = o->position() - centre;
+            if (o->gameObject().name().starts_with("Barrier") && d.x * axis.x + d.z * axis.z < -5 &&
+                std::fabs(d.x * side.x + d.z * side.z) < 3)
+              tailFirst_ = true;
+          }
+        if (tailFirst_)
+          for (auto [a, l] : {std::pair{-14.0f, -8.0f},
+                              {-22.0f, 0.0f},
+                              {-22.0f, 14.0f},
+                              {-14.0f, 26.0f},
+                              {-2.0f, 26.0f},
+                              {6.0f, 26.0f},
+                              {10.0f, 20.0f},
+                              {10.0f, 14.0f}})
+            parkPath_.push_back(centre + axis * a + side * l);
+        parkPhase_ = tailFirst_ ? ParkPhase::Out : ParkPhase::In;
         parkWaypoint_ = 0;
       }
       Vec3 at = car->transform().position();
       Vec3 f = car->transform().forward();
       float speed = car->currentSpeed;
       float targetMph = 7;
+      std::fprintf(stderr, "%.1f %.1f f %.2f %.2f v %.1f wp %zu ph %d hits %s\n", at.x, at.z, f.x, f.z, speed,
+                   parkWaypoint_, (int)parkPhase_, textOf(rt, "Canvas/Hits").c_str());
       Vec3 aim;
       if (parkWaypoint_ < parkPath_.size()) {
         Vec3 d = parkPath_[parkWaypoint_] - at;
@@ -576,9 +604,12 @@ void Bot::park(engine::Runtime& rt) {
           parkPhase_ = p;
           parkPhaseStart_ = rt.time().unscaledTime;
         };
+        // Into the bay forward, or tail first; out of it the other way.
+        float toGo = tailFirst_ ? along : -along;
+        bool forward = (parkPhase_ == ParkPhase::In) != tailFirst_;
         switch (parkPhase_) {
           case ParkPhase::In:
-            if (along < -0.3f) break;
+            if (toGo > 0.3f) break;
             phase(ParkPhase::Settling);
             [[fallthrough]];
           case ParkPhase::Settling:
@@ -591,29 +622,29 @@ void Bot::park(engine::Runtime& rt) {
             press(rt, "Canvas/Controls/Reverse");
             phase(ParkPhase::Out);
             return;
-          case ParkPhase::Out: {
-            if (still < kBeat) return;
-            if (along <= -7) {
-              setSteer(rt, 0);
-              setGas(rt, false);
-              setBrake(rt, true);
-              if (speed > 0.5f) return;
-              press(rt, "Canvas/Controls/Reverse");
-              phase(ParkPhase::In);
-              return;
-            }
-            // Backing up, the tail goes the way the wheel turns.
-            Vec3 behind = centre + axis * (along - 4) - at;
-            float side = f.z * behind.x - f.x * behind.z;
-            setSteer(rt, side > 0.15f ? 1 : side < -0.15f ? -1 : 0);
-            setGas(rt, speed < 2.5f);
-            setBrake(rt, speed > 3.5f);
+          case ParkPhase::Out:
+            if (toGo < (tailFirst_ ? 28.0f : 7.0f)) break;
+            setSteer(rt, 0);
+            setGas(rt, false);
+            setBrake(rt, true);
+            if (speed > 0.5f) return;
+            press(rt, "Canvas/Controls/Reverse");
+            phase(ParkPhase::In);
             return;
-          }
         }
         if (still < kBeat) return;
-        targetMph = std::clamp(-along * 0.6f, 2.5f, 6.0f);
-        aim = centre + axis * (std::min(along, 0.0f) + 3.5f);
+        if (!forward) {
+          // Backing up, the tail goes the way the wheel turns.
+          Vec3 behind = centre + axis * (along - 4) - at;
+          float right = f.z * behind.x - f.x * behind.z;
+          setSteer(rt, right > 0.15f ? 1 : right < -0.15f ? -1 : 0);
+          float mph = parkPhase_ == ParkPhase::In ? std::clamp(toGo * 0.5f, 2.0f, 3.0f) : 3.0f;
+          setGas(rt, speed < mph - 0.5f);
+          setBrake(rt, speed > mph + 1.0f);
+          return;
+        }
+        targetMph = parkPhase_ == ParkPhase::In ? std::clamp(toGo * 0.6f, 2.5f, 6.0f) : 4.0f;
+        aim = centre + axis * (std::min(along, tailFirst_ ? 1e9f : 0.0f) + 3.5f);
       }
       float dx = aim.x - at.x, dz = aim.z - at.z;
       float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz);
@@ -647,7 +678,6 @@ void Bot::park(engine::Runtime& rt) {
       releaseAll(rt);
       parkPath_.clear();
       parked_ = false;
-      parkPhase_ = ParkPhase::In;
       parkTries_ = 0;
       ++level_;
       bool nextInLine = won && level_ < options_.levels.size() && options_.levels[level_] == level + 1;

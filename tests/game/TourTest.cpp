@@ -11,7 +11,7 @@
 namespace bus {
 namespace {
 
-// The bot plays from the profile screen through the garage, one run along the route and the first three
+// The bot plays from the profile screen through the garage, one run along the route and the first four
 // parking levels, on Bullet and a fresh store, acting only through the input stream.
 TEST(Tour, TheBotReachesEveryGoalAndTheStoreShowsIt) {
   test::TestScene t;
