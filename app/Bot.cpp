@@ -579,8 +579,6 @@ void Bot::park(engine::Runtime& rt) {
       Vec3 f = car->transform().forward();
       float speed = car->currentSpeed;
       float targetMph = 7;
-      std::fprintf(stderr, "%.1f %.1f f %.2f %.2f v %.1f wp %zu ph %d hits %s\n", at.x, at.z, f.x, f.z, speed,
-                   parkWaypoint_, (int)parkPhase_, textOf(rt, "Canvas/Hits").c_str());
       Vec3 aim;
       if (parkWaypoint_ < parkPath_.size()) {
         Vec3 d = parkPath_[parkWaypoint_] - at;
