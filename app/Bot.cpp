@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "driving/VehicleController2017.h"
 #include "engine/Runtime.h"
@@ -540,43 +541,108 @@ void Bot::park(engine::Runtime& rt) {
       VehicleController2017* car = rt.scene().findObjectOfType<VehicleController2017>();
       if (!bay) return;
       if (parkPath_.empty()) {
-        // The way the lot shows it: through the gates in order, then straight into the bay along its lines.
+        // The way the lot shows it: square on to each gate in order, then along the bay's lines.
         if (GameObject* gates = rt.scene().find(base + "/Checkpoints"))
           for (Transform* c : gates->transform().children())
-            if (c->gameObject().name().starts_with("CP")) parkPath_.push_back(c->position());
+            if (c->gameObject().name().starts_with("CP")) {
+              parkPath_.push_back(c->position() - c->forward() * 5);
+              parkPath_.push_back(c->position());
+            }
+        // A barrier closing the bay's back means backing in from its front: round the back of the
+        // bay to its front on the far side, and along the line away from it.
         Vec3 axis = bay->transform().forward();
-        parkPath_.push_back(bay->transform().position() - axis * 12);
-        parkPath_.push_back(bay->transform().position() - axis * 6);
+        axis.y = 0;
+        Vec3 side{axis.z, 0, -axis.x};
+        Vec3 centre = bay->transform().position();
+        tailFirst_ = false;
+        if (GameObject* obstacles = rt.scene().find(base + "/Obstacles"))
+          for (Transform* o : obstacles->transform().children()) {
+            Vec3 d = o->position() - centre;
+            if (o->gameObject().name().starts_with("Barrier") && d.x * axis.x + d.z * axis.z < -5 &&
+                std::fabs(d.x * side.x + d.z * side.z) < 3)
+              tailFirst_ = true;
+          }
+        if (tailFirst_)
+          for (auto [a, l] : {std::pair{-14.0f, -8.0f},
+                              {-22.0f, 0.0f},
+                              {-22.0f, 14.0f},
+                              {-14.0f, 26.0f},
+                              {-2.0f, 26.0f},
+                              {6.0f, 26.0f},
+                              {10.0f, 20.0f},
+                              {10.0f, 14.0f}})
+            parkPath_.push_back(centre + axis * a + side * l);
+        parkPhase_ = tailFirst_ ? ParkPhase::Out : ParkPhase::In;
         parkWaypoint_ = 0;
       }
       Vec3 at = car->transform().position();
       Vec3 f = car->transform().forward();
       float speed = car->currentSpeed;
-      float targetMph = 8;
+      float targetMph = 7;
       Vec3 aim;
       if (parkWaypoint_ < parkPath_.size()) {
         Vec3 d = parkPath_[parkWaypoint_] - at;
         d.y = 0;
-        if (d.magnitude() < 4 || (f.x * d.x + f.z * d.z < 0 && d.magnitude() < 10)) {
+        if (d.magnitude() < 3 || (f.x * d.x + f.z * d.z < 0 && d.magnitude() < 8)) {
           ++parkWaypoint_;
           return;
         }
         aim = parkPath_[parkWaypoint_];
       } else {
-        // In the bay's lane: creep up to its centre, slowing as it nears, then hold the brake.
+        // On the bay's line: a point a little ahead along it pulls the bus onto the line; slower as
+        // the centre nears. Stopped there without the countdown, it backs out along the line and
+        // comes in again, straighter each time.
         Vec3 axis = bay->transform().forward();
+        axis.y = 0;
         Vec3 centre = bay->transform().position();
-        Vec3 d = centre - at;
-        float left = d.x * axis.x + d.z * axis.z;
-        if (left <= 0.4f) parked_ = true;
-        targetMph = std::clamp(left * 0.8f, 0.0f, 12.0f);
-        aim = centre + axis * 8;
-      }
-      if (parked_) {
-        setSteer(rt, 0);
-        setGas(rt, false);
-        setBrake(rt, true);
-        return;
+        Vec3 d = at - centre;
+        float along = d.x * axis.x + d.z * axis.z;
+        float still = rt.time().unscaledTime - parkPhaseStart_;
+        auto phase = [&](ParkPhase p) {
+          parkPhase_ = p;
+          parkPhaseStart_ = rt.time().unscaledTime;
+        };
+        // Into the bay forward, or tail first; out of it the other way.
+        float toGo = tailFirst_ ? along : -along;
+        bool forward = (parkPhase_ == ParkPhase::In) != tailFirst_;
+        switch (parkPhase_) {
+          case ParkPhase::In:
+            if (toGo > 0.3f) break;
+            phase(ParkPhase::Settling);
+            [[fallthrough]];
+          case ParkPhase::Settling:
+            setSteer(rt, 0);
+            setGas(rt, false);
+            setBrake(rt, true);
+            if (shown(rt, "Canvas/CountPanel")) parked_ = true;
+            if (parked_ || still < 1.5f) return;
+            ++parkTries_;
+            press(rt, "Canvas/Controls/Reverse");
+            phase(ParkPhase::Out);
+            return;
+          case ParkPhase::Out:
+            if (toGo < (tailFirst_ ? 28.0f : 7.0f)) break;
+            setSteer(rt, 0);
+            setGas(rt, false);
+            setBrake(rt, true);
+            if (speed > 0.5f) return;
+            press(rt, "Canvas/Controls/Reverse");
+            phase(ParkPhase::In);
+            return;
+        }
+        if (still < kBeat) return;
+        if (!forward) {
+          // Backing up, the tail goes the way the wheel turns.
+          Vec3 behind = centre + axis * (along - 4) - at;
+          float right = f.z * behind.x - f.x * behind.z;
+          setSteer(rt, right > 0.15f ? 1 : right < -0.15f ? -1 : 0);
+          float mph = parkPhase_ == ParkPhase::In ? std::clamp(toGo * 0.5f, 2.0f, 3.0f) : 3.0f;
+          setGas(rt, speed < mph - 0.5f);
+          setBrake(rt, speed > mph + 1.0f);
+          return;
+        }
+        targetMph = parkPhase_ == ParkPhase::In ? std::clamp(toGo * 0.6f, 2.5f, 6.0f) : 4.0f;
+        aim = centre + axis * (std::min(along, tailFirst_ ? 1e9f : 0.0f) + 3.5f);
       }
       float dx = aim.x - at.x, dz = aim.z - at.z;
       float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz);
@@ -599,6 +665,8 @@ void Bot::park(engine::Runtime& rt) {
         if (!score.empty()) line << ", " << score;
         if (!current.empty()) line << ", " << current;
         if (shown(rt, "Canvas/TimePanel")) line << ", time left " << textOf(rt, "Canvas/TimePanel/Clock");
+        if (parkTries_ > 0)
+          line << ", after backing out " << parkTries_ << (parkTries_ == 1 ? " time" : " times");
         reach(name, std::to_string(stars) + " stars");
         ++levelsParked_;
       } else {
@@ -608,6 +676,7 @@ void Bot::park(engine::Runtime& rt) {
       releaseAll(rt);
       parkPath_.clear();
       parked_ = false;
+      parkTries_ = 0;
       ++level_;
       bool nextInLine = won && level_ < options_.levels.size() && options_.levels[level_] == level + 1;
       if (nextInLine) {

@@ -33,7 +33,7 @@ class Bot {
   };
   struct Options {
     /// Parking levels to play from the garage's level list, in order.
-    std::vector<int> levels{0};
+    std::vector<int> levels{0, 1, 2, 3};
     /// Drive until the sun's clock has gone round one whole day.
     bool wholeDay = true;
     /// Gives up a stage that takes longer than this, in seconds of game time.
@@ -121,6 +121,11 @@ class Bot {
   std::vector<Vec3> parkPath_;
   std::size_t parkWaypoint_ = 0;
   bool parked_ = false;
+  enum class ParkPhase { In, Settling, Out };
+  ParkPhase parkPhase_ = ParkPhase::In;
+  float parkPhaseStart_ = 0;
+  int parkTries_ = 0;
+  bool tailFirst_ = false;
 };
 
 }  // namespace bus::app

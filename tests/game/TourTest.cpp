@@ -11,8 +11,8 @@
 namespace bus {
 namespace {
 
-// The bot plays from the profile screen through the garage, one run along the route and the first
-// parking level, on Bullet and a fresh store, acting only through the input stream.
+// The bot plays from the profile screen through the garage, one run along the route and the first four
+// parking levels, on Bullet and a fresh store, acting only through the input stream.
 TEST(Tour, TheBotReachesEveryGoalAndTheStoreShowsIt) {
   test::TestScene t;
   t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
