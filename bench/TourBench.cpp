@@ -10,33 +10,20 @@
 #include <memory>
 #include <vector>
 
-#include "GameRegistry.h"
 #include "app/Bot.h"
-#include "engine/Runtime.h"
-#include "engine/physics/BulletPhysics.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Scene.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/widgets/EventTrigger.h"
+#include "bench/DayScene.h"
 
 namespace {
 
 using namespace bus;
 using Clock = std::chrono::steady_clock;
 
-engine::RuntimeOptions sceneOptions() {
-  engine::RuntimeOptions options;
-  options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
-  return options;
-}
-
 void BM_Tour(benchmark::State& state) {
   Registry registry;
   registerGame(registry);
   double frames = 0, simSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
-    engine::Runtime runtime(registry, nullptr, sceneOptions());
+    engine::Runtime runtime(registry, nullptr, bench::shippedScenes());
     runtime.setPhysics(std::make_unique<engine::BulletPhysics>());
     runtime.log().setSink([](const LogEntry&) {});
     app::Bot bot({}, [](const std::string&) {});
@@ -58,25 +45,9 @@ void BM_Tour(benchmark::State& state) {
 BENCHMARK(BM_Tour)->Unit(benchmark::kSecond)->Iterations(1);
 
 void dayFrames(benchmark::State& state, bool bullet) {
-  Registry registry;
-  registerGame(registry);
-  engine::Runtime runtime(registry, nullptr, sceneOptions());
-  if (bullet) runtime.setPhysics(std::make_unique<engine::BulletPhysics>());
-  runtime.log().setSink([](const LogEntry&) {});
-  if (!runtime.loadSceneNow("Day_Scene")) {
-    state.SkipWithError("Day_Scene did not load");
-    return;
-  }
-  runtime.run(2);
-  GameObject* gas = runtime.scene().find("Canvas/Controls/Gas");
-  GameObject* bus = runtime.scene().findWithTag("Player");
-  if (!gas || !bus) {
-    state.SkipWithError("no bus or gas pedal");
-    return;
-  }
-  gas->getComponent<EventTrigger>()->down();
-  // Without physics the body keeps a cruising speed, so that gears, drag and brakes all work.
-  if (!bullet) bus->getComponent<RigidBody>()->velocity = {0, 0, 15};
+  bench::CruisingDayScene day;
+  if (!day.start(state, bullet)) return;
+  engine::Runtime& runtime = *day.runtime;
   std::vector<double> micros;
   for (auto _ : state) {
     auto start = Clock::now();
