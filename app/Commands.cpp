@@ -61,7 +61,7 @@ constexpr const char* kUsage = R"(usage:
   --window       a window even with --frames or --seconds;  --headless: never a window
   --screenshot FILE   in a window, saves the last frame as a PNG file
   --hud SECONDS  headless, prints the screen's texts that changed, at most every SECONDS
-  --watch SPEC   prints, with the frame number, every change of the values SPEC names (repeatable):
+  --watch WHAT   prints, with the frame number, every change of the values WHAT names (repeatable):
                    PATH                 the object's active state, world position and rotation
                    PATH:active  PATH:position  PATH:rotation
                    PATH:Class.field     a field of a component ("Class" alone: all its fields);
@@ -130,7 +130,7 @@ const ValueOption kValueOptions[] = {
     {"--screenshot", "a file", [](Options& o, const std::string& v) { o.screenshot = v; return true; }},
     {"--record", "a file", [](Options& o, const std::string& v) { o.record = v; return true; }},
     {"--replay", "a file", [](Options& o, const std::string& v) { o.replay = v; return true; }},
-    {"--watch", "a watch spec", [](Options& o, const std::string& v) { o.watch.push_back(v); return true; }},
+    {"--watch", "what to watch", [](Options& o, const std::string& v) { o.watch.push_back(v); return true; }},
     {"--frames", "a whole number", [](Options& o, const std::string& v) {
        int n = 0;
        return wholeNumber(v, n) && (o.frames = n, true);
@@ -353,8 +353,8 @@ int runScene(const Options& o) {
   reportSaveProblems(*runtime);
 
   Watcher watcher;
-  for (const std::string& spec : o.watch)
-    if (!watcher.add(spec, registry, error)) return fail(error);
+  for (const std::string& what : o.watch)
+    if (!watcher.add(what, registry, error)) return fail(error);
   auto watch = [&watcher, watching = !o.watch.empty()](engine::Runtime& rt) {
     if (watching) watcher.frame(rt.scene(), rt.time().frameCount, std::cout);
   };
@@ -404,7 +404,7 @@ int runScene(const Options& o) {
               << runtime->activeSceneName() << "\"; " << runtime->store().entries().size() << " stored keys"
               << (app->quitRequested() ? "; the game asked to quit" : "") << "\n";
   }
-  for (const std::string& spec : watcher.unmatched()) std::cout << "watch: nothing matched " << spec << "\n";
+  for (const std::string& what : watcher.unmatched()) std::cout << "watch: nothing matched " << what << "\n";
   if (!recorder.finish(error)) return fail(error);
   return finishSave(runtime->store(), result);
 }

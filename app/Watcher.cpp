@@ -129,10 +129,10 @@ Json materialProperty(const Material& m, const std::string& name) {
 }  // namespace
 
 bool Watcher::add(std::string_view text, const Registry& registry, std::string& error) {
-  Spec spec;
-  spec.text = std::string(text);
+  Watch watch;
+  watch.text = std::string(text);
   auto fail = [&](const std::string& why) {
-    error = "--watch " + spec.text + ": " + why;
+    error = "--watch " + watch.text + ": " + why;
     return false;
   };
   std::size_t colon = text.rfind(':');
@@ -142,19 +142,19 @@ bool Watcher::add(std::string_view text, const Registry& registry, std::string& 
     std::size_t slash = path.find('/', start);
     std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
     if (part.empty()) return fail("the object path has an empty part");
-    spec.path.emplace_back(part);
+    watch.path.emplace_back(part);
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
 
   if (colon == std::string_view::npos) {
-    spec.what = What::Object;
+    watch.what = What::Object;
   } else if (property == "active" || property == "position" || property == "rotation") {
-    spec.what = property == "active"     ? What::Active
-                : property == "position" ? What::Position
-                                         : What::Rotation;
+    watch.what = property == "active"     ? What::Active
+                 : property == "position" ? What::Position
+                                          : What::Rotation;
   } else if (property.starts_with("material.") || property.starts_with("material[")) {
-    spec.what = What::Material;
+    watch.what = What::Material;
     std::string_view rest = property.substr(8);
     if (rest.front() == '[') {
       std::size_t close = rest.find(']');
@@ -162,83 +162,83 @@ bool Watcher::add(std::string_view text, const Registry& registry, std::string& 
       if (close == rest.npos || digits.empty() || digits.size() > 3 ||
           digits.find_first_not_of("0123456789") != digits.npos)
         return fail("write material[N].property");
-      spec.slot = std::stoi(std::string(digits));
+      watch.slot = std::stoi(std::string(digits));
       rest = rest.substr(close + 1);
     }
     if (rest.size() < 2 || rest.front() != '.') return fail("write material.property");
-    spec.name = std::string(rest.substr(1));
+    watch.name = std::string(rest.substr(1));
   } else {
     std::size_t dot = property.find('.');
     std::string_view cls = property.substr(0, dot);
     std::string_view field = dot == property.npos ? std::string_view("*") : property.substr(dot + 1);
-    spec.cls = registry.find(cls);
-    if (!spec.cls)
+    watch.cls = registry.find(cls);
+    if (!watch.cls)
       return fail("no component class \"" + std::string(cls) +
                   "\" (and not active, position, rotation or material.property)");
     if (field == "*") {
-      spec.what = What::AllFields;
+      watch.what = What::AllFields;
     } else {
-      spec.what = What::Field;
-      spec.name = std::string(field);
-      if (field != "enabled" && !spec.cls->field(field) && !extraOf(*spec.cls, field))
-        return fail(spec.cls->name + " has no field \"" + spec.name + "\"");
+      watch.what = What::Field;
+      watch.name = std::string(field);
+      if (field != "enabled" && !watch.cls->field(field) && !extraOf(*watch.cls, field))
+        return fail(watch.cls->name + " has no field \"" + watch.name + "\"");
     }
   }
-  specs_.push_back(std::move(spec));
+  watches_.push_back(std::move(watch));
   return true;
 }
 
-void Watcher::collect(const Spec& spec, const GameObject& o, const std::string& path, Values& out) const {
+void Watcher::collect(const Watch& watch, const GameObject& o, const std::string& path, Values& out) const {
   const Transform& t = o.transform();
   auto active = [&] {
     if (!o.activeSelf()) return Json(false);
     return o.activeInHierarchy() ? Json(true) : Json("parent inactive");
   };
-  switch (spec.what) {
+  switch (watch.what) {
     case What::Object:
     case What::Active:
     case What::Position:
     case What::Rotation:
-      if (spec.what == What::Object || spec.what == What::Active)
+      if (watch.what == What::Object || watch.what == What::Active)
         out.emplace_back(path + ":active", active());
-      if (spec.what == What::Object || spec.what == What::Position)
+      if (watch.what == What::Object || watch.what == What::Position)
         out.emplace_back(path + ":position", showValue(t.position()));
-      if (spec.what == What::Object || spec.what == What::Rotation)
+      if (watch.what == What::Object || watch.what == What::Rotation)
         out.emplace_back(path + ":rotation", showValue(t.rotation()));
       return;
     case What::Material: {
       auto* renderer = o.getComponent<MeshRenderer>();
-      if (!renderer || static_cast<std::size_t>(spec.slot) >= renderer->sharedMaterials.size()) return;
-      const auto& m = renderer->sharedMaterials[static_cast<std::size_t>(spec.slot)];
+      if (!renderer || static_cast<std::size_t>(watch.slot) >= renderer->sharedMaterials.size()) return;
+      const auto& m = renderer->sharedMaterials[static_cast<std::size_t>(watch.slot)];
       if (!m) return;
-      std::string slot = spec.slot ? "[" + std::to_string(spec.slot) + "]" : "";
-      out.emplace_back(path + ":material" + slot + "." + spec.name, materialProperty(*m, spec.name));
+      std::string slot = watch.slot ? "[" + std::to_string(watch.slot) + "]" : "";
+      out.emplace_back(path + ":material" + slot + "." + watch.name, materialProperty(*m, watch.name));
       return;
     }
     case What::Field:
     case What::AllFields: {
       int nth = 0;
       for (const auto& c : o.components()) {
-        if (!c || c->destroyed() || c->classInfo() != spec.cls) continue;
-        std::string label = path + ":" + spec.cls->name + (nth ? "#" + std::to_string(nth + 1) : "") + ".";
+        if (!c || c->destroyed() || c->classInfo() != watch.cls) continue;
+        std::string label = path + ":" + watch.cls->name + (nth ? "#" + std::to_string(nth + 1) : "") + ".";
         ++nth;
         auto one = [&](std::string_view name) {
           if (name == "enabled")
             out.emplace_back(label + "enabled", c->enabled());
-          else if (const FieldInfo* f = spec.cls->field(name); f && f->write)
+          else if (const FieldInfo* f = watch.cls->field(name); f && f->write)
             out.emplace_back(label + f->name, f->show(*c));
-          else if (const Extra* e = extraOf(*spec.cls, name))
+          else if (const Extra* e = extraOf(*watch.cls, name))
             out.emplace_back(label + e->name, e->show(*c));
         };
-        if (spec.what == What::Field) {
-          one(spec.name);
+        if (watch.what == What::Field) {
+          one(watch.name);
           continue;
         }
         one("enabled");
-        for (const FieldInfo& f : spec.cls->fields)
+        for (const FieldInfo& f : watch.cls->fields)
           if (f.type != "event" && f.type != "binding" && f.type != "list<binding>") one(f.name);
         for (const Extra& e : extras())
-          if (e.type == spec.cls->type) one(e.name);
+          if (e.type == watch.cls->type) one(e.name);
       }
       return;
     }
@@ -250,15 +250,15 @@ void Watcher::frame(const Scene& scene, int frameCount, std::ostream& out) {
   std::set<std::string> seen;
   std::vector<const GameObject*> roots;
   for (const GameObject* root : scene.roots()) roots.push_back(root);
-  for (Spec& spec : specs_) {
+  for (Watch& watch : watches_) {
     Matches objects;
     forEachLabelled(roots, "", [&](const GameObject& root, const std::string& label) {
-      matchObjects(root, label, spec.path, 0, objects);
+      matchObjects(root, label, watch.path, 0, objects);
     });
     for (const auto& [o, path] : objects) {
       Values one;
-      collect(spec, *o, path, one);
-      if (!one.empty()) spec.matched = true;
+      collect(watch, *o, path, one);
+      if (!one.empty()) watch.matched = true;
       for (auto& [label, value] : one)
         if (seen.insert(label).second) values.emplace_back(std::move(label), std::move(value));
     }
@@ -282,7 +282,7 @@ void Watcher::frame(const Scene& scene, int frameCount, std::ostream& out) {
 
 std::vector<std::string> Watcher::unmatched() const {
   std::vector<std::string> out;
-  for (const Spec& s : specs_)
+  for (const Watch& s : watches_)
     if (!s.matched) out.push_back(s.text);
   return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What a designer asks to see while a scene runs: the values named by --watch specs, printed with
-// the frame number whenever they change. A spec is
+// What a designer asks to see while a scene runs: the values each --watch names, printed with
+// the frame number whenever they change. A watch is
 //
 //   PATH                  the object's active state, world position and rotation
 //   PATH:active | PATH:position | PATH:rotation
@@ -27,11 +27,11 @@ namespace bus::app {
 
 class Watcher {
  public:
-  /// Adds a spec; false, with `error` saying why, when it names no known class, field or property.
-  bool add(std::string_view spec, const Registry& registry, std::string& error);
+  /// Adds a watch; false, with `error` saying why, when it names no known class, field or property.
+  bool add(std::string_view watch, const Registry& registry, std::string& error);
   /// Prints each watched value that is new, changed or gone since the last call.
   void frame(const Scene& scene, int frameCount, std::ostream& out);
-  /// The specs that have matched nothing so far.
+  /// The watches that have matched nothing so far.
   std::vector<std::string> unmatched() const;
 
   /// A value as the watcher prints it: floats to a millimetre's precision (three decimals, trailing
@@ -40,7 +40,7 @@ class Watcher {
 
  private:
   enum class What { Object, Active, Position, Rotation, Field, AllFields, Material };
-  struct Spec {
+  struct Watch {
     std::string text;
     std::vector<std::string> path;  // one pattern per level
     What what = What::Object;
@@ -51,9 +51,9 @@ class Watcher {
   };
   using Values = std::vector<std::pair<std::string, Json>>;
 
-  void collect(const Spec& spec, const GameObject& object, const std::string& path, Values& out) const;
+  void collect(const Watch& watch, const GameObject& object, const std::string& path, Values& out) const;
 
-  std::vector<Spec> specs_;
+  std::vector<Watch> watches_;
   std::map<std::string, std::string> shown_;
 };
 

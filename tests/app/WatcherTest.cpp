@@ -1,4 +1,4 @@
-// The field watcher: which objects a spec names, what it prints, and only when the value changes.
+// The field watcher: which objects a watch names, what it prints, and only when the value changes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,9 +30,9 @@ const Json kScene = Json::parse(R"({
 struct Watched {
   test::TestScene t;
   Watcher watcher;
-  explicit Watched(std::initializer_list<const char*> specs) {
+  explicit Watched(std::initializer_list<const char*> watches) {
     t.load(kScene);
-    for (const char* s : specs) {
+    for (const char* s : watches) {
       std::string error;
       EXPECT_TRUE(watcher.add(s, t.scene().registry(), error)) << error;
     }
@@ -120,7 +120,7 @@ TEST(Watcher, ObjectStateAndWholeComponents) {
 TEST(Watcher, RefusesSpecsThatNameNothingKnown) {
   const Registry& registry = test::gameRegistry();
   struct Case {
-    const char* spec;
+    const char* watch;
     const char* error;  // empty: accepted
   };
   const Case cases[] = {
@@ -139,10 +139,10 @@ TEST(Watcher, RefusesSpecsThatNameNothingKnown) {
   for (const Case& c : cases) {
     Watcher watcher;
     std::string error;
-    bool ok = watcher.add(c.spec, registry, error);
-    EXPECT_EQ(ok, *c.error == 0) << c.spec << ": " << error;
+    bool ok = watcher.add(c.watch, registry, error);
+    EXPECT_EQ(ok, *c.error == 0) << c.watch << ": " << error;
     if (*c.error) {
-      EXPECT_NE(error.find(c.error), std::string::npos) << c.spec << ": " << error;
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.watch << ": " << error;
     }
   }
 }
