@@ -16,7 +16,6 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Light.h"
 #include "platform/widgets/Button.h"
-#include "platform/widgets/EventTrigger.h"
 #include "platform/widgets/Text.h"
 #include "state/StoredKeys.h"
 #include "support/TestScene.h"
@@ -42,21 +41,13 @@ struct DayCar : ::testing::Test {
     ASSERT_TRUE(car);
   }
   GameObject* find(const std::string& path) { return t.scene().find(path); }
-  bool shown(const std::string& path) {
-    GameObject* o = find(path);
-    return o && o->activeInHierarchy();
-  }
+  bool shown(const std::string& path) { return t.shown(path); }
   std::string text(const std::string& path) {
     GameObject* o = find(path);
     Text* l = o ? o->getComponent<Text>() : nullptr;
     return l ? l->text : "<none>";
   }
-  void pedal(const char* name, bool down) {
-    GameObject* o = find(std::string("Canvas/Controls/") + name);
-    auto* e = o ? o->getComponent<EventTrigger>() : nullptr;
-    ASSERT_TRUE(e) << name;
-    down ? e->down() : e->up();
-  }
+  void pedal(const char* name, bool down) { t.hold(std::string("Canvas/Controls/") + name, down); }
   void press(const std::string& path) {
     GameObject* o = find(path);
     auto* b = o ? o->getComponent<Button>() : nullptr;

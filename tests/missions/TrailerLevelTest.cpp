@@ -12,7 +12,6 @@
 #include "missions/ParkingTrigger.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/widgets/EventTrigger.h"
 #include "state/StoredKeys.h"
 #include "support/TestScene.h"
 
@@ -35,14 +34,8 @@ struct TrailerLevel : ::testing::Test {
     ASSERT_TRUE(car);
   }
   GameObject* find(const std::string& path) { return t.scene().find(path); }
-  bool shown(const std::string& path) {
-    GameObject* o = find(path);
-    return o && o->activeInHierarchy();
-  }
-  void pedal(const char* name, bool down) {
-    auto* e = find(std::string("Canvas/Controls/") + name)->getComponent<EventTrigger>();
-    down ? e->down() : e->up();
-  }
+  bool shown(const std::string& path) { return t.shown(path); }
+  void pedal(const char* name, bool down) { t.hold(std::string("Canvas/Controls/") + name, down); }
 };
 
 TEST_F(TrailerLevel, TheStoredLevelLoadsTheTrailerLayoutWithItsPiecesWired) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameRegistry.h"
+#include "platform/widgets/EventTrigger.h"
 
 namespace bus::test {
 
@@ -39,6 +40,21 @@ void TestScene::tap(Key k) {
   step();
   events().push(engine::InputEvent::keyEvent(k, false));
   step();
+}
+
+bool TestScene::shown(const std::string& path) {
+  GameObject* o = scene().find(path);
+  return o && o->activeInHierarchy();
+}
+
+void TestScene::hold(const std::string& path, bool down) {
+  GameObject* o = scene().find(path);
+  auto* e = o ? o->getComponent<EventTrigger>() : nullptr;
+  if (!e) {
+    ADD_FAILURE() << "no pointer events at " << path;
+    return;
+  }
+  down ? e->down() : e->up();
 }
 
 }  // namespace bus::test

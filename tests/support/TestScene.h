@@ -43,6 +43,11 @@ class TestScene {
   void step(int frames = 1) { runtime_->run(frames); }
   /// Holds `k` down for one frame, then lets it go.
   void tap(Key k);
+  /// Whether the object at `path` is on screen (active in the hierarchy).
+  bool shown(const std::string& path);
+  /// A finger goes down on (or comes up from) the pointer events of the object at `path`, as on a
+  /// held pedal; fails the test when there is none.
+  void hold(const std::string& path, bool down);
 
  private:
   engine::MemoryStore* store_;
