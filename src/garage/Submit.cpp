@@ -84,9 +84,12 @@ TimedRoutine Submit::begin() {
   co_await endOfFrame();
 }
 
+// Every image that shows the player shows the same avatar, as the own picture does; showing a
+// built-in one only in the main image left the small one on the old face.
 void Submit::showAvatar(int index) {
-  if (index < 0 || index >= static_cast<int>(avatars.size()) || avatarImage.empty()) return;
-  if (Image* main = avatarImage.front().get()) main->sprite = avatars[index];
+  if (index < 0 || index >= static_cast<int>(avatars.size())) return;
+  for (const Ref<Image>& entry : avatarImage)
+    if (Image* image = entry.get()) image->sprite = avatars[static_cast<std::size_t>(index)];
 }
 
 void Submit::SubmitPlayer() {

@@ -24,7 +24,7 @@ class Text;
 class Submit : public SceneComponent {
  public:
   Ref<GameObject> Loading;
-  /// Entry 0 is the main avatar image.
+  /// Every image that shows the avatar; entry 0 is the main one.
   std::vector<Ref<Image>> avatarImage;
   /// Built-in avatars by number; number 0 is the player's own picture.
   std::vector<std::shared_ptr<Sprite>> avatars;

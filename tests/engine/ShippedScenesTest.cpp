@@ -1,11 +1,15 @@
-// Every shipped scene loads on Bullet and runs for ten seconds with a clean log.
+// Every shipped scene loads on Bullet and runs for ten seconds with a clean log, and every class a
+// scene can use is used by one of them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/physics/BulletPhysics.h"
+#include "platform/ReflectJson.h"
 #include "support/TestScene.h"
 
 namespace bus {
@@ -31,6 +35,49 @@ TEST(ShippedScenes, EveryOneLoadsAndRunsOnBulletWithNoWarningOrError) {
     EXPECT_TRUE(offending.empty()) << name << ":" << offending;
   }
   EXPECT_GT(scenes, 0);
+}
+
+/// Every class named by a component entry anywhere in a scene or prefab file, overrides included.
+void collectClasses(const Json& v, std::set<std::string>& out) {
+  if (v.is_array()) {
+    for (const Json& e : v) collectClasses(e, out);
+    return;
+  }
+  if (!v.is_object()) return;
+  for (const char* list : {"components", "addComponents"}) {
+    auto it = v.find(list);
+    if (it == v.end() || !it->is_array()) continue;
+    for (const Json& entry : *it)
+      if (entry.is_object())
+        for (auto c = entry.begin(); c != entry.end(); ++c) out.insert(c.key());
+  }
+  for (const Json& e : v) collectClasses(e, out);
+}
+
+// Placed in Day_Scene and Day_Car on branches not merged yet. Empty this list once they are in.
+const std::set<std::string> kPlacedOnOtherBranches = {
+    "SmoothFollow1", "SmoothFollow2", "CameraSwitch",   "FlareLayer",
+    "Skybox",        "TimeDown",      "SphereCollider", "CapsuleCollider",
+};
+
+TEST(ShippedScenes, EveryRegisteredClassIsUsedBySomeSceneOrPrefab) {
+  std::filesystem::path folder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
+  std::set<std::string> used;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    Json doc = Json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << entry.path();
+    collectClasses(doc, used);
+  }
+  std::string missing, stale;
+  for (const ClassInfo* c : test::gameRegistry().classes()) {
+    bool placed = used.count(c->name) > 0, tolerated = kPlacedOnOtherBranches.count(c->name) > 0;
+    if (!placed && !tolerated) missing += " " + c->name;
+    if (placed && tolerated) stale += " " + c->name;
+  }
+  EXPECT_EQ(missing, "") << "classes that no scene or prefab file uses";
+  EXPECT_EQ(stale, "") << "now used by a scene: take them off kPlacedOnOtherBranches";
 }
 
 }  // namespace

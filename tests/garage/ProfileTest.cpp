@@ -153,15 +153,18 @@ TEST(Submit, CompletedProfileForwardsWithItsFieldsFilled) {
   EXPECT_EQ(p.t.runtime().activeSceneName(), "Shop");
 }
 
-TEST(Submit, BuiltInAvatarIsShownWithoutReadingFiles) {
+TEST(Submit, BuiltInAvatarIsShownInEveryAvatarImageWithoutReadingFiles) {
   Profile p;
   p.storage.picture(std::string(kAvatars) + "me.ppm", 4, 4);
   p.start();
   p.submit().SelectAvatar(2);
   EXPECT_EQ(p.t.store().getInt("AvatarID"), 2);
+  for (const char* path : {"UI/Avatar", "UI/Small"}) EXPECT_EQ(p.image(path).sprite->name, "A2") << path;
+  p.submit().SelectAvatar(7);  // no such avatar: the pictures stay
+  EXPECT_EQ(p.image("UI/Small").sprite->name, "A2");
+  p.t.store().setInt("AvatarID", 1);
   p.start();
-  EXPECT_EQ(p.image("UI/Avatar").sprite->name, "A2");
-  EXPECT_EQ(p.image("UI/Small").sprite->name, "A0");
+  for (const char* path : {"UI/Avatar", "UI/Small"}) EXPECT_EQ(p.image(path).sprite->name, "A1") << path;
 }
 
 TEST(Submit, OwnPictureIsTheFirstFileListedInEveryAvatarImage) {
