@@ -397,7 +397,8 @@ void Bot::planRoute(engine::Runtime& rt, Vec3 at) {
     if (d < best) best = d, waypoint_ = n;
   }
   say(rt, "plans the route: " + std::to_string(stopDone_.size()) +
-              " stops and the fuel station on a loop of " + std::to_string(static_cast<int>(length)) + " m");
+              " stops and the fuel station on a loop of about " +
+              std::to_string(static_cast<int>(std::lround(length / 100))) + "00 m");
 }
 
 void Bot::drive(engine::Runtime& rt) {
