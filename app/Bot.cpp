@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 #include "driving/VehicleController2017.h"
@@ -24,10 +25,11 @@ using Kind = InputEvent::Kind;
 
 /// A person's pace between two presses.
 constexpr float kBeat = 0.25f;
-/// The lanes: outward on the right of the centre line, back on the left, and the stops' bays.
+/// The lane on the right of the centre line, and the stops' bays beside it.
 constexpr float kLaneOut = 1.8f;
-constexpr float kLaneBack = -2.0f;
 constexpr float kBay = 3.9f;
+/// Between two points on a straight piece of road.
+constexpr float kPieceStep = 40;
 constexpr float kCruiseMph = 22;
 constexpr float kStopMph = 11;
 
@@ -309,16 +311,94 @@ bool Bot::steerToward(engine::Runtime& rt, Vec3 target, float mph) {
   // Positive when the target lies to the right of the bus's nose.
   float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz);
   constexpr float kDeadBand = 0.03f;
-  setSteer(rt, angle > kDeadBand ? 1 : angle < -kDeadBand ? -1 : 0);
+  float speed = car->currentSpeed;
+  // Moving off with the wheels straight: locked over at a standstill they hold the bus back.
+  setSteer(rt, speed < 2 ? 0 : angle > kDeadBand ? 1 : angle < -kDeadBand ? -1 : 0);
   // Slower into a sharp turn, as anyone would.
   float want = std::fabs(angle) > 0.5f ? std::min(mph, kStopMph) : mph;
-  float speed = car->currentSpeed;
   setGas(rt, speed < want);
   if (speed > want + 6)
     setBrake(rt, true);
   else if (speed < want + 2)
     setBrake(rt, false);
   return true;
+}
+
+void Bot::planRoute(engine::Runtime& rt, Vec3 at) {
+  // The plan, from what the player sees: the road's pieces in the order they are driven, the stops
+  // in their bays beside it and the fuel station's lane.
+  GameObject* road = rt.scene().find("Road");
+  if (!road) return;
+  struct Beside {
+    Vec3 at;
+    /// Along the piece from its start and to its right, in metres.
+    float along, side;
+    bool pumps;
+  };
+  std::vector<Beside> beside;
+  for (int n = 1;; ++n) {
+    GameObject* stop = rt.scene().find("Route/BusStop" + std::to_string(n));
+    if (!stop) break;
+    beside.push_back({stop->transform().position(), 0, 0, false});
+  }
+  stopDone_.assign(beside.size(), false);
+  if (GameObject* pumps = rt.scene().find("FuelStation"))
+    beside.push_back({pumps->transform().position(), 0, 0, true});
+  for (const Beside& b : beside) holds_.push_back(b.at);
+  float length = 0;
+  for (Transform* piece : road->transform().children()) {
+    // The fuel station's lane and its slip roads are part of the plan around the pumps.
+    if (piece->gameObject().name().starts_with("Fuel")) continue;
+    Vec3 f = piece->forward();
+    f.y = 0;
+    f = f.normalized();
+    Vec3 right{f.z, 0, -f.x};
+    float half = piece->localScale().z / 2;
+    Vec3 start = piece->position() - f * half;
+    length += 2 * half;
+    auto point = [&](float along, float side) { return start + f * along + right * side; };
+    std::vector<Beside> here;
+    for (const Beside& b : beside) {
+      Vec3 d = b.at - start;
+      float along = d.x * f.x + d.z * f.z, side = d.x * right.x + d.z * right.z;
+      if (along > 0 && along < 2 * half && side > 0 && side < 25)
+        here.push_back({b.at, along, side, b.pumps});
+    }
+    std::sort(here.begin(), here.end(), [](const Beside& a, const Beside& b) { return a.along < b.along; });
+    float s = 2 * half < kPieceStep ? half : kPieceStep / 2;
+    for (const Beside& b : here) {
+      for (; s < b.along - (b.pumps ? 140 : 45); s += kPieceStep)
+        route_.push_back({point(s, kLaneOut), kCruiseMph});
+      if (b.pumps) {
+        // Off the road onto the station's lane, through the pumps, and back.
+        for (auto [a, side, mph] : {std::tuple{-130.0f, kLaneOut, kStopMph},
+                                    {-62.0f, b.side, kStopMph},
+                                    {-20.0f, b.side, kStopMph},
+                                    {40.0f, b.side, kStopMph},
+                                    {125.0f, kLaneOut, kCruiseMph}})
+          route_.push_back({point(b.along + a, side), mph});
+        s = b.along + 125 + kPieceStep;
+      } else {
+        for (auto [a, side, mph] : {std::tuple{-35.0f, kLaneOut, kStopMph},
+                                    {-14.0f, kBay, kStopMph},
+                                    {4.0f, kBay, kStopMph},
+                                    {30.0f, kLaneOut, kCruiseMph}})
+          route_.push_back({point(b.along + a, side), mph});
+        s = b.along + 30 + kPieceStep;
+      }
+    }
+    for (; s < 2 * half; s += kPieceStep) route_.push_back({point(s, kLaneOut), kCruiseMph});
+  }
+  // On from the first point ahead of the bus.
+  waypoint_ = 0;
+  float best = 1e9f;
+  for (std::size_t n = 0; n < route_.size(); ++n) {
+    float d = Vec3::Distance(route_[n].at, at);
+    if (d < best) best = d, waypoint_ = n;
+  }
+  say(rt, "plans the route: " + std::to_string(stopDone_.size()) +
+              " stops and the fuel station on a loop of about " +
+              std::to_string(static_cast<int>(std::lround(length / 100))) + "00 m");
 }
 
 void Bot::drive(engine::Runtime& rt) {
@@ -352,46 +432,7 @@ void Bot::drive(engine::Runtime& rt) {
     }
   }
 
-  if (route_.empty()) {
-    // The plan, from what the player sees: the road ahead and its stops.
-    float zEnd = 2500, zStart = -500;
-    if (GameObject* road = rt.scene().find("Road")) {
-      float half = road->transform().localScale().z / 2;
-      zEnd = road->transform().position().z + half;
-      zStart = road->transform().position().z - half;
-    }
-    std::vector<float> stops;
-    for (int n = 1;; ++n) {
-      GameObject* stop = rt.scene().find("Route/BusStop" + std::to_string(n));
-      if (!stop) break;
-      stops.push_back(stop->transform().position().z);
-    }
-    stopDone_.assign(stops.size(), false);
-    float turnOut = zEnd - 40, turnBack = zStart + 40;
-    std::size_t s = 0;
-    for (float z = at.z + 30; z < turnOut; z += 40) {
-      while (s < stops.size() && stops[s] < z + 40) {
-        float zs = stops[s++];
-        route_.push_back({{kLaneOut, 0, zs - 35}, kStopMph});
-        route_.push_back({{kBay, 0, zs - 14}, kStopMph});
-        route_.push_back({{kBay, 0, zs + 4}, kStopMph});
-        route_.push_back({{kLaneOut, 0, zs + 30}, kCruiseMph});
-        z = zs + 30;
-      }
-      route_.push_back({{kLaneOut, 0, z}, kCruiseMph});
-    }
-    // Round on the ground past the road's end, and back down the other lane.
-    for (Vec3 p : {Vec3{6, 0, turnOut + 25}, Vec3{10, 0, turnOut + 50}, Vec3{0, 0, turnOut + 65},
-                   Vec3{-10, 0, turnOut + 50}, Vec3{-6, 0, turnOut + 25}})
-      route_.push_back({p, kStopMph});
-    for (float z = turnOut; z > turnBack; z -= 40) route_.push_back({{kLaneBack, 0, z}, kCruiseMph});
-    for (Vec3 p : {Vec3{-6, 0, turnBack - 25}, Vec3{-10, 0, turnBack - 50}, Vec3{0, 0, turnBack - 65},
-                   Vec3{10, 0, turnBack - 50}, Vec3{6, 0, turnBack - 25}})
-      route_.push_back({p, kStopMph});
-    say(rt, "plans the route: " + std::to_string(stops.size()) + " stops, the road from " +
-                std::to_string(static_cast<int>(zStart)) + " m to " + std::to_string(static_cast<int>(zEnd)) +
-                " m");
-  }
+  if (route_.empty()) planRoute(rt, at);
 
   if (waited(rt) < kBeat) return;
   switch (step_) {
@@ -434,10 +475,8 @@ void Bot::drive(engine::Runtime& rt) {
     press(rt, "Canvas/RefuelPanel/Refuel");
     ++refuels_;
     reach("refuelled", std::to_string(refuels_) + (refuels_ == 1 ? " time" : " times"));
-    // The pumps' zone spans the road, so the way back stops the bus at them again.
-    say(rt, "refuels at the station" + (fuel.empty() ? std::string() : " (fuel " + fuel + ")") +
-                (refuels_ > 1 ? ", stop " + std::to_string(refuels_) + " at the pumps," : "") +
-                " and drives on");
+    say(rt, "turns in at the fuel station and refuels" +
+                (fuel.empty() ? std::string() : " (fuel " + fuel + ")") + ", then drives on");
     stepStart_ = rt.time().unscaledTime;
     return;
   }
@@ -461,8 +500,10 @@ void Bot::drive(engine::Runtime& rt) {
       bool first = static_cast<std::size_t>(atStop_) < stopDone_.size() && !stopDone_[atStop_];
       std::ostringstream line;
       line << "stops at bus stop " << atStop_ + 1;
-      if (waiting)
-        line << ": " << (first ? waiting->childCount() : 0) << " passengers board";
+      if (!first)
+        line << " again";
+      else if (waiting)
+        line << ": " << waiting->childCount() << " passengers board";
       else if (stop && stop->transform().find("Alighted"))
         line << ": passengers get off";
       say(rt, line.str());
@@ -505,6 +546,8 @@ void Bot::drive(engine::Runtime& rt) {
     next(rt);
     return;
   }
+  // The controls go from the screen as the pumps or a stop take the bus; no finger finds them then.
+  if (!shown(rt, "Canvas/Controls")) return;
   // Pure pursuit of the next point; passed points fall behind.
   while (true) {
     const Waypoint& w = route_[waypoint_ % route_.size()];
@@ -513,7 +556,18 @@ void Bot::drive(engine::Runtime& rt) {
     Vec3 f = bus->transform().forward();
     bool behind = f.x * d.x + f.z * d.z < 0;
     if (d.magnitude() > 8 && !(behind && d.magnitude() < 20)) break;
-    ++waypoint_;
+    if (++waypoint_ % route_.size() == 0)
+      say(rt, "sets out on round " + std::to_string(++laps_) + " of the loop");
+  }
+  // Rolling into a stop or the pumps, whose zone takes the bus and its controls at any moment: no
+  // new finger on the screen, only the gas let go.
+  Vec3 nose = bus->transform().forward();
+  for (Vec3 h : holds_) {
+    Vec3 d{h.x - at.x, 0, h.z - at.z};
+    if (speed > 2 && d.magnitude() < 16 && d.x * nose.x + d.z * nose.z > 0) {
+      if (speed > kStopMph + 1) setGas(rt, false);
+      return;
+    }
   }
   const Waypoint& w = route_[waypoint_ % route_.size()];
   steerToward(rt, w.at, w.mph);

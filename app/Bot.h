@@ -61,6 +61,8 @@ class Bot {
   void drive(engine::Runtime& rt);
   void park(engine::Runtime& rt);
 
+  /// The waypoints round the loop, from the road's pieces, the stops and the fuel station's lane.
+  void planRoute(engine::Runtime& rt, Vec3 at);
   /// Holds the gas and steers toward `target`, easing off above `mph`; false without a bus.
   bool steerToward(engine::Runtime& rt, Vec3 target, float mph);
   void setGas(engine::Runtime& rt, bool down);
@@ -105,6 +107,9 @@ class Bot {
   // The drive.
   std::vector<Waypoint> route_;
   std::size_t waypoint_ = 0;
+  int laps_ = 1;
+  /// Where a zone takes the bus and the controls go: the stops and the pumps.
+  std::vector<Vec3> holds_;
   int stopsServed_ = 0;
   std::vector<bool> stopDone_;
   int atStop_ = -1;

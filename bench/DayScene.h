@@ -1,13 +1,16 @@
 #pragma once
-// The complete "Day_Scene" with the bus cruising on its touch controls, as the frame benchmarks run
-// it: with or without physics.
+// The complete "Day_Scene" as the frame benchmarks run it. On Bullet the tour's bot drives the bus
+// round the loop on its touch controls, stops and pumps and all, so that however many frames a
+// benchmark takes the bus stays on the road; without physics the bus holds a cruising speed.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "GameRegistry.h"
+#include "app/Bot.h"
 #include "engine/Runtime.h"
 #include "engine/physics/BulletPhysics.h"
 #include "platform/GameObject.h"
@@ -27,6 +30,7 @@ inline engine::RuntimeOptions shippedScenes() {
 struct CruisingDayScene {
   Registry registry;
   std::unique_ptr<engine::Runtime> runtime;
+  std::unique_ptr<app::Bot> bot;
 
   /// False, with the benchmark told why, when the scene cannot be set going.
   bool start(benchmark::State& state, bool bullet) {
@@ -45,10 +49,18 @@ struct CruisingDayScene {
       state.SkipWithError("no bus or gas pedal");
       return false;
     }
+    if (bullet) {
+      bot = std::make_unique<app::Bot>(app::Bot::Options{}, [](const std::string&) {});
+      return true;
+    }
     gas->getComponent<EventTrigger>()->down();
     // Without physics the body keeps a cruising speed, so that gears, drag and brakes all work.
-    if (!bullet) bus->getComponent<RigidBody>()->velocity = {0, 0, 15};
+    bus->getComponent<RigidBody>()->velocity = {0, 0, 15};
     return true;
+  }
+  /// The bot's look at the screen and its fingers for the next frame.
+  void act() {
+    if (bot) bot->act(*runtime);
   }
 };
 

@@ -12,7 +12,10 @@ void driveDayScene(benchmark::State& state, bool bullet) {
   bench::CruisingDayScene day;
   if (!day.start(state, bullet)) return;
   engine::Runtime& runtime = *day.runtime;
-  for (auto _ : state) runtime.step();
+  for (auto _ : state) {
+    day.act();
+    runtime.step();
+  }
   state.SetItemsProcessed(state.iterations());
 }
 

@@ -1,6 +1,7 @@
 // The whole tour with the bot at the controls, headless on Bullet: simulated frames per second
-// and how many times faster than real time. And one frame of the complete "Day_Scene" on the
-// bot's drive, timed frame by frame for its mean and 99th percentile, without and with physics.
+// and how many times faster than real time. And one frame of the complete "Day_Scene", timed frame
+// by frame for its mean and 99th percentile: without physics, and on Bullet with the bot driving
+// round the loop (its look and fingers left out of the time).
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,7 @@ void dayFrames(benchmark::State& state, bool bullet) {
   engine::Runtime& runtime = *day.runtime;
   std::vector<double> micros;
   for (auto _ : state) {
+    day.act();
     auto start = Clock::now();
     runtime.step();
     micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());

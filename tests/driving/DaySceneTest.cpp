@@ -45,7 +45,7 @@ struct DayScene : ::testing::Test {
   float uprightness() const { return car->transform().up().y; }
 };
 
-TEST_F(DayScene, ScriptedDriveShiftsReachesTopSpeedAndStopsAtTheStation) {
+TEST_F(DayScene, ScriptedDriveShiftsReachesTopSpeedAndBrakesToAStopOnTheMainStreet) {
   load();
   engine::InputScript script;
   std::string error;
@@ -59,8 +59,8 @@ TEST_F(DayScene, ScriptedDriveShiftsReachesTopSpeedAndStopsAtTheStation) {
   auto* speedText = t.scene().find("kmh")->getComponent<Text>();
   float firstShiftMph = -1, topMph = 0, minUp = 1, startFuel = dash.bensin;
   bool sawHighDrag = false;
-  // At the base bus's top speed of about 72 km/h the station, 1.3 km down the road, takes 90 s.
-  constexpr int kSeconds = 110;
+  // Top speed by about 35 s; on the brake at 45 s, stopped 0.7 km up the 1.1 km street.
+  constexpr int kSeconds = 60;
   for (int frame = 0; frame < kSeconds * 60; ++frame) {
     t.step();
     if (firstShiftMph < 0 && car->currentGear == 1) firstShiftMph = car->currentSpeed;
@@ -81,12 +81,13 @@ TEST_F(DayScene, ScriptedDriveShiftsReachesTopSpeedAndStopsAtTheStation) {
   EXPECT_TRUE(sawHighDrag);
   EXPECT_GT(minUp, 0.98f);
   EXPECT_NEAR(dash.bensin, startFuel - 0.05f * kSeconds, 0.1f);
-  // The fuel station stopped the bus and put up the refuel panel.
+  // Straight up the street and stopped on it, the fuel station's own lane passed by.
   EXPECT_LT(car->currentSpeed, 1);
-  EXPECT_TRUE(car->handBrake);
-  EXPECT_TRUE(t.scene().find("Canvas/RefuelPanel"));
-  EXPECT_FALSE(t.scene().find("Canvas/Controls"));
-  EXPECT_TRUE(t.log().contains("fuel station"));
+  EXPECT_NEAR(car->transform().position().x, 0, 1);
+  EXPECT_GT(car->transform().position().z, 500);
+  EXPECT_LT(car->transform().position().z, 900);
+  EXPECT_FALSE(t.scene().find("Canvas/RefuelPanel"));
+  EXPECT_TRUE(t.scene().find("Canvas/Controls"));
 }
 
 TEST_F(DayScene, TurnsAtFullLockWithoutRollingOverAndBrakes) {

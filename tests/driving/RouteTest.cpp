@@ -2,7 +2,9 @@
 // stop, the fuel station's panel and the way out of the drive.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "body/passanger.h"
 #include "driving/InputSystem.h"
@@ -73,6 +75,32 @@ struct Route : ::testing::Test {
     return a && a->GetBool(parameter);
   }
   float z() const { return car->transform().position().z; }
+  /// Steers on the touch arrows toward `aim` at about `mph`, a step at a time, as a driver does,
+  /// until the bus is close to it or `until` says the drive has got where it was going.
+  void driveToward(Vec3 aim, float mph, const std::function<bool()>& until) {
+    int steer = 0;
+    bool gas = false;
+    auto set = [&](int want) {
+      if (want == steer) return;
+      if (steer) finger(steer > 0 ? "Canvas/Controls/Arrows/Right" : "Canvas/Controls/Arrows/Left", false);
+      steer = want;
+      if (steer) finger(steer > 0 ? "Canvas/Controls/Arrows/Right" : "Canvas/Controls/Arrows/Left", true);
+    };
+    for (int frame = 0; frame < 60 * 200 && !until(); ++frame) {
+      Vec3 at = car->transform().position(), f = car->transform().forward();
+      float dx = aim.x - at.x, dz = aim.z - at.z;
+      if (std::hypot(dx, dz) < 8) break;
+      float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz);
+      set(angle > 0.03f ? 1 : angle < -0.03f ? -1 : 0);
+      if (gas != (car->currentSpeed < mph) && shown("Canvas/Controls")) {
+        gas = !gas;
+        finger("Canvas/Controls/Gas", gas);
+      }
+      t.step();
+    }
+    set(0);
+    if (gas && shown("Canvas/Controls")) finger("Canvas/Controls/Gas", false);
+  }
 };
 
 TEST_F(Route, TheScriptedRunPullsIntoTheFirstStopBoardsAndDrivesOn) {
@@ -126,11 +154,15 @@ TEST_F(Route, TheFuelStationPanelLetsTheBusDriveOn) {
     test::TestScene fresh;
     std::swap(t, fresh);
     load();
-    finger("Canvas/Controls/Gas", true);
-    while (!shown("Canvas/RefuelPanel") && t.time().time < 80) t.step();
+    // Up the main street and off it into the station's lane beside it.
+    Vec3 pumps = t.scene().find("FuelStation")->transform().position();
+    auto atThePumps = [&] { return shown("Canvas/RefuelPanel"); };
+    for (Vec3 aim :
+         {Vec3{1.8f, 0, pumps.z - 130}, Vec3{pumps.x, 0, pumps.z - 62}, Vec3{pumps.x, 0, pumps.z + 30}})
+      driveToward(aim, aim.x < 5 ? 35 : 20, atThePumps);
     ASSERT_TRUE(shown("Canvas/RefuelPanel"));
     EXPECT_TRUE(shown("RouteSigns/FuelAhead")) << "the sign lit up on the way in";
-    while (car->currentSpeed > 0.5f && t.time().time < 100) t.step();
+    for (double in = t.time().time; car->currentSpeed > 0.5f && t.time().time < in + 20;) t.step();
     EXPECT_LT(car->currentSpeed, 1);
     EXPECT_TRUE(input->handBrake);
     EXPECT_FALSE(shown("Canvas/Controls"));
@@ -148,14 +180,52 @@ TEST_F(Route, TheFuelStationPanelLetsTheBusDriveOn) {
     else
       EXPECT_NEAR(tank.bensin, before, 0.1f);
 
+    // Out of the lane and back onto the street.
     float station = z();
     finger("Canvas/Controls/Gas", false);
-    finger("Canvas/Controls/Gas", true);
-    t.step(60 * 12);
-    EXPECT_GT(z(), station + 40);
+    for (Vec3 aim :
+         {Vec3{pumps.x, 0, pumps.z + 40}, Vec3{1.8f, 0, pumps.z + 125}, Vec3{1.8f, 0, pumps.z + 180}})
+      driveToward(aim, 20, [] { return false; });
+    EXPECT_GT(z(), station + 150) << "back on the street";
+    EXPECT_NEAR(car->transform().position().x, 1.8f, 2.5f);
     EXPECT_GT(car->currentSpeed, 15);
     EXPECT_FALSE(shown("RouteSigns/FuelAhead")) << "and went out behind the station";
   }
+}
+
+// The pumps have a lane of their own: a bus that keeps to the street drives past them.
+TEST_F(Route, TheFuelStationStopsOnlyABusThatTurnsIn) {
+  load();
+  float pumps = t.scene().find("FuelStation")->transform().position().z;
+  bool stopped = false;
+  driveToward({1.8f, 0, pumps + 160}, 35, [&] { return stopped |= shown("Canvas/RefuelPanel"); });
+  EXPECT_FALSE(stopped);
+  EXPECT_GT(z(), pumps + 140);
+  EXPECT_GT(car->currentSpeed, 20);
+  EXPECT_TRUE(shown("Canvas/Controls"));
+}
+
+// VIEW swaps the driving cameras for the view from above, which keeps over the bus, north up.
+TEST_F(Route, TheViewButtonShowsTheBusFromAboveAndBack) {
+  load();
+  GameObject* driving = t.scene().find("Main Camera");
+  ASSERT_TRUE(driving);
+  finger("Canvas/Controls/Gas", true);
+  t.step(60 * 5);
+  press("Canvas/Controls/View");
+  t.step(60 * 3);
+  EXPECT_FALSE(driving->activeSelf());
+  GameObject* high = t.scene().find("TopView/HighCamera");
+  ASSERT_TRUE(high);
+  Vec3 bus = car->transform().position(), cam = high->transform().position();
+  EXPECT_GT(cam.y, bus.y + 60);
+  EXPECT_LT(cam.z, bus.z) << "south of the bus, looking north";
+  EXPECT_NEAR(cam.x, bus.x, 1);
+  EXPECT_GT(Vec3::Dot(high->transform().forward(), (bus - cam).normalized()), 0.99f);
+  press("Canvas/Controls/View");
+  t.step();
+  EXPECT_TRUE(driving->activeSelf());
+  EXPECT_FALSE(shown("TopView"));
 }
 
 TEST_F(Route, EscapeOrTheMenuButtonPausesTheDriveAndTheGarageIsOneButtonAway) {
