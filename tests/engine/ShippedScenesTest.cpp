@@ -56,8 +56,9 @@ void collectClasses(const Json& v, std::set<std::string>& out) {
 
 // Placed in Day_Scene and Day_Car on branches not merged yet. Empty this list once they are in.
 const std::set<std::string> kPlacedOnOtherBranches = {
-    "SmoothFollow1", "SmoothFollow2", "CameraSwitch",   "FlareLayer",
-    "Skybox",        "TimeDown",      "SphereCollider", "CapsuleCollider",
+    "TimeDown",
+    "SphereCollider",
+    "CapsuleCollider",
 };
 
 TEST(ShippedScenes, EveryRegisteredClassIsUsedBySomeSceneOrPrefab) {
