@@ -26,7 +26,7 @@ const char* jsonKind(const Json& j) { return j.type_name(); }
 constexpr std::size_t kMostNesting = 100;
 constexpr std::size_t kMostObjects = 20'000;
 constexpr std::size_t kMostComponents = 40'000;
-constexpr std::size_t kMostBodies = 256;
+constexpr std::size_t kMostBodies = Scene::kMostRigidBodies;
 
 /// Whether `doc` nests arrays and objects deeper than `limit`; iterative, so that the check itself
 /// cannot overflow the stack.

@@ -17,6 +17,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/headless/HeadlessApp.h"
 #include "platform/SceneComponent.h"
+#include "platform/physics/RigidBody.h"
 #include "support/TempDir.h"
 #include "support/TestScene.h"
 
@@ -100,6 +101,35 @@ TEST(BadSceneFile, DocumentsPastTheLimitsAreRefusedNamingTheFile) {
       Json::parse(R"({"objects": [{"name": "A", "position": [3.4028235e38, -3.4028235e38, 0]}]})"),
       "big.json"));
   EXPECT_EQ(t.scene().find("A")->transform().position().x, std::numeric_limits<float>::max());
+}
+
+TEST(BadSceneFile, CopiesMadeAtRunTimeDoNotPileBodiesPastTheLimit) {
+  // 250 bodies and a template of three: within the file's limit, and room for two copies.
+  Json doc = manyObjects(250, true);
+  doc["templates"] = Json::parse(R"([
+    {"name": "Cart", "components": [{"RigidBody": {}}], "children": [
+      {"name": "Wheel", "components": [{"RigidBody": {}}]}, {"name": "Wheel", "components": [{"RigidBody": {}}]}]},
+    {"name": "Mark", "components": [{"BoxCollider": {}}]}])");
+  TestScene t;
+  ASSERT_TRUE(t.runtime().loadSceneDocument(doc, "carts.json"));
+  Scene& scene = t.scene();
+  const GameObject& cart = *scene.findTemplate("Cart");
+  std::vector<Ref<GameObject>> copies;
+  for (int i = 0; i < 4; ++i) copies.emplace_back(&scene.instantiate(cart));
+  GameObject& mark = scene.instantiate(*scene.findTemplate("Mark"));
+  EXPECT_TRUE(copies[1]->activeSelf()) << "256 bodies: at the limit";
+  EXPECT_FALSE(copies[2]->activeSelf()) << "259: refused, though the caller may still touch it";
+  EXPECT_TRUE(mark.activeSelf()) << "a copy without bodies is never refused";
+  t.step();
+  EXPECT_FALSE(copies[2]) << "gone at the end of the frame";
+  EXPECT_FALSE(copies[3]);
+  EXPECT_EQ(scene.findObjectsOfType<RigidBody>().size(), 256u);
+  EXPECT_EQ(t.log().count(LogLevel::Warning), 1u) << "logged once";
+  EXPECT_TRUE(
+      t.log().contains("instantiate: a copy of \"Cart\" would bring the scene past 256 rigid bodies"));
+  // A body gone makes room again.
+  scene.destroyImmediate(*copies[0]);
+  EXPECT_TRUE(scene.instantiate(cart).activeSelf());
 }
 
 TEST(BadSceneFile, FilesThatCannotBeReadAreRefusedAndTheRunningGameGoesOn) {
