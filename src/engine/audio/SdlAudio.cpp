@@ -67,8 +67,8 @@ std::vector<MixSource> SourcePicture::take(Scene& scene) {
     s.pan = place.pan;
     for (AudioSource::Shot& shot : shots)
       if (shot.clip)
-        s.shots.push_back({shot.clip->name, shot.clip->length,
-                           volume * std::clamp(shot.volumeScale, 0.0f, 4.0f), a->pitch, place.pan});
+        s.shots.push_back({shot.clip->name, shot.clip->length, volume * std::max(0.0f, shot.volumeScale),
+                           a->pitch, place.pan});
     if (s.playing || !s.shots.empty() || s.restarted) out.push_back(std::move(s));
   }
   starts_ = std::move(starts);
