@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.starts_with("frame ")) {
       long long n = 0;
       std::from_chars(line.data() + 6, line.data() + line.size(), n);
-      if (n > frames && n <= 100'000) frames = n;
+      // Up to the most a recording may hold: a far frame costs no memory, only its lines do.
+      if (n > frames && n <= bus::engine::Recording::kMostFrames) frames = n;
     }
   }
   const std::string endLine = "end " + std::to_string(frames);

@@ -26,7 +26,7 @@ const char* jsonKind(const Json& j) { return j.type_name(); }
 constexpr std::size_t kMostNesting = 100;
 constexpr std::size_t kMostObjects = 20'000;
 constexpr std::size_t kMostComponents = 40'000;
-constexpr std::size_t kMostBodies = 256;
+constexpr std::size_t kMostBodies = Scene::kMostRigidBodies;
 
 /// Whether `doc` nests arrays and objects deeper than `limit`; iterative, so that the check itself
 /// cannot overflow the stack.
@@ -287,11 +287,9 @@ class Builder : public LoadContext {
   void readAsset(std::string_view kind, const std::string& name, const Json& j) {
     auto number = [&](const char* key, float fallback) {
       if (!j.contains(key)) return fallback;
-      if (!j[key].is_number()) {
-        error(std::string("\"") + key + "\" must be a number");
-        return fallback;
-      }
-      return j[key].get<float>();
+      float v = fallback;
+      if (!readFloat(j[key], v)) error(std::string("\"") + key + "\" must be a number a float can hold");
+      return v;
     };
     // A texture's size in pixels, checked before it becomes an int.
     auto side = [&](const char* key) {
@@ -358,10 +356,11 @@ class Builder : public LoadContext {
           error("colour \"" + prop + "\" must be [r, g, b] or [r, g, b, a]");
       });
       each("floats", [&](const std::string& prop, const Json& v) {
-        if (v.is_number())
-          m->setFloat(prop, v.get<float>());
+        float f = 0;
+        if (readFloat(v, f))
+          m->setFloat(prop, f);
         else
-          error("float \"" + prop + "\" must be a number");
+          error("float \"" + prop + "\" must be a number a float can hold");
       });
       each("textures", [&](const std::string& prop, const Json& v) {
         // null declares an empty slot, filled at run time.

@@ -30,10 +30,12 @@ bool FieldTraits<int>::read(const Json& j, int& v, LoadContext&) {
 }
 void FieldTraits<int>::show(const int& v, Json& out) { out = v; }
 
-bool FieldTraits<float>::read(const Json& j, float& v, LoadContext&) {
+bool FieldTraits<float>::read(const Json& j, float& v, LoadContext& ctx) {
   if (!j.is_number()) return false;
-  v = j.get<float>();
-  return true;
+  if (readFloat(j, v)) return true;
+  // Refused as an int field refuses what int cannot hold: narrowed, it would become infinity.
+  ctx.error(j.dump() + " is past the range of a float");
+  return false;
 }
 void FieldTraits<float>::show(const float& v, Json& out) { out = v; }
 
@@ -133,12 +135,21 @@ void showName(const std::string* name, Json& out) { out = name ? Json(*name) : J
 
 }  // namespace fieldjson
 
+bool readFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  // Below half a step past the largest float, a number rounds to it; from there on the cast is
+  // undefined.
+  constexpr double kPast = 0x1.ffffffp127;
+  if (!(std::fabs(d) < kPast)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool readFloats(const Json& j, std::span<float> out) {
   if (!j.is_array() || j.size() != out.size()) return false;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
-  }
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (!readFloat(j[i], out[i])) return false;
   return true;
 }
 
@@ -210,9 +221,11 @@ bool readOpArg(std::string_view type, const Json& j, OpArg& out, LoadContext& ct
                                : j.get<long long>() < kMin || j.get<long long>() > kMax)
       return false;
     out = j.get<int>();
-  } else if (type == "float" && j.is_number())
-    out = j.get<float>();
-  else if (type == "string" && j.is_string())
+  } else if (type == "float" && j.is_number()) {
+    float f = 0;
+    if (!readFloat(j, f)) return false;
+    out = f;
+  } else if (type == "string" && j.is_string())
     out = j.get<std::string>();
   else if (type == "object" || type == "transform") {
     GameObject* o = nullptr;

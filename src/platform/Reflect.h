@@ -92,7 +92,9 @@ BUS_PLAIN_FIELD(Quat, "rotation");
 BUS_PLAIN_FIELD(Rgba, "Rgba");
 #undef BUS_PLAIN_FIELD
 
-/// Reads a JSON array of exactly N numbers.
+/// Reads a JSON number that a float can hold; false for anything else, or a number past its range.
+bool readFloat(const Json& j, float& out);
+/// Reads a JSON array of exactly N numbers, each one a float can hold.
 bool readFloats(const Json& j, std::span<float> out);
 
 /// The pieces the generic field types below are made of, so that they need no JSON themselves.

@@ -1,11 +1,14 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/Reflect.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
+#include "platform/physics/RigidBody.h"
 
 namespace bus {
 
@@ -214,12 +217,40 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, Quat r
   return copyOf(original, parent, &pose);
 }
 
+namespace {
+/// The rigid bodies in an object's tree, iteratively.
+std::size_t bodiesIn(const GameObject& root) {
+  std::size_t n = 0;
+  std::vector<const Transform*> todo{&root.transform()};
+  while (!todo.empty()) {
+    const Transform* t = todo.back();
+    todo.pop_back();
+    n += t->gameObject().getComponents<RigidBody>().size();
+    for (const Transform* child : t->children()) todo.push_back(child);
+  }
+  return n;
+}
+}  // namespace
+
 GameObject& Scene::copyOf(const GameObject& original, Transform* parent, const std::pair<Vec3, Quat>* pose) {
+  // Copies made at run time (a designer's body on a skid mark, say) must not pile up bodies past
+  // what a scene file may hold.
+  std::size_t bodies = bodiesIn(original);
+  bool refused = bodies > 0 && ofType<RigidBody>().size() + bodies > kMostRigidBodies;
   beginCreation();
   std::unordered_map<const void*, void*> map;
   std::vector<std::pair<SceneComponent*, const SceneComponent*>> pairs;
   GameObject& copy = copyTree(original, parent, map, pairs);
   copy.setName(original.name_ + "(Clone)");
+  if (refused) {
+    // Made, so that the caller's reference holds for this frame, but never run.
+    copy.setActive(false);
+    destroy(copy);
+    if (!std::exchange(bodyLimitLogged_, true))
+      services_->log().warning("instantiate: a copy of \"" + original.name_ +
+                               "\" would bring the scene past " + std::to_string(kMostRigidBodies) +
+                               " rigid bodies; refused");
+  }
   if (pose) {
     copy.transform().setPosition(pose->first);
     copy.transform().setRotation(pose->second);

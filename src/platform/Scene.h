@@ -60,8 +60,14 @@ class Scene {
   /// A template or root by name, active or not: what scene-file references resolve against.
   GameObject* findTemplate(std::string_view name) const;
 
+  /// At most this many rigid bodies in a scene: a scene file with more is refused, and so is a copy
+  /// that would bring the scene past it (see instantiate).
+  static constexpr std::size_t kMostRigidBodies = 256;
+
   /// A deep copy with every registered field copied and references inside the copy pointed at the
   /// copy. The copy's components get onCreate before this returns and onBegin before their first frame.
+  /// A copy whose rigid bodies would bring the scene past kMostRigidBodies is refused: it is made
+  /// inactive, never runs and goes at the end of the frame (the first refusal is logged).
   GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
   GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
                           Transform* parent = nullptr);
@@ -175,6 +181,7 @@ class Scene {
   RoutineScheduler routines_;
   int nextId_ = 1;
   int creationDepth_ = 0;
+  bool bodyLimitLogged_ = false;
   std::size_t destroyedCount_ = 0;
   bool inEndOfFrame_ = false;
 };

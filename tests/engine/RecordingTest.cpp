@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/input/Recording.h"
 
 namespace bus {
 namespace {
 
+using engine::FrameInput;
 using engine::InputEvent;
 using Kind = InputEvent::Kind;
 
@@ -52,8 +55,11 @@ TEST(Recording, EveryKindOfEventReadsBackToTheBit) {
   }
 }
 
-/// A recording as the writer makes it, of three frames.
-std::string written() {
+/// A recording as the writer makes it, of these frames (by default three of them).
+std::string written(const std::vector<std::pair<int, FrameInput>>& frames = {
+                        {5, {1.0f / 60, {InputEvent::keyEvent(Key::W, true)}}},
+                        {6, {1.0f / 60, {}}},
+                        {7, {0.05f, {InputEvent::objectEvent(Kind::Press, "Go")}}}}) {
   auto file =
       std::filesystem::temp_directory_path() / ("busgame-recording-" + std::to_string(::getpid()) + ".txt");
   engine::RecordingWriter w;
@@ -61,9 +67,7 @@ std::string written() {
   engine::Recording header;
   header.scene = "Day Scene";
   EXPECT_TRUE(w.open(file, header, error)) << error;
-  w.frame(5, {1.0f / 60, {InputEvent::keyEvent(Key::W, true)}});
-  w.frame(6, {1.0f / 60, {}});
-  w.frame(7, {0.05f, {InputEvent::objectEvent(Kind::Press, "Go")}});
+  for (const auto& [number, input] : frames) w.frame(number, input);
   EXPECT_TRUE(w.finish(error)) << error;
   std::ifstream in(file);
   std::stringstream text;
@@ -78,11 +82,12 @@ TEST(Recording, TheWriterNumbersFramesFromOneAndLeavesQuietFramesOut) {
   std::string error;
   ASSERT_TRUE(engine::Recording::parse(text, r, error)) << error << "\n" << text;
   EXPECT_EQ(r.scene, "Day Scene");
-  ASSERT_EQ(r.frames.size(), 3u);
-  EXPECT_EQ(r.frames[0].events, std::vector<InputEvent>{InputEvent::keyEvent(Key::W, true)});
-  EXPECT_TRUE(r.frames[1].events.empty());
-  EXPECT_FLOAT_EQ(r.frames[1].seconds, 1.0f / 60);
-  EXPECT_FLOAT_EQ(r.frames[2].seconds, 0.05f);
+  ASSERT_EQ(r.frameCount, 3);
+  EXPECT_EQ(r.frame(1).events, std::vector<InputEvent>{InputEvent::keyEvent(Key::W, true)});
+  EXPECT_TRUE(r.frame(2).events.empty());
+  EXPECT_FLOAT_EQ(r.frame(2).seconds, 1.0f / 60);
+  EXPECT_FLOAT_EQ(r.frame(3).seconds, 0.05f);
+  EXPECT_EQ(r.frame(4).seconds, 0.0f) << "nothing past the end";
   EXPECT_EQ(text.find("frame 2 "), std::string::npos) << "a frame like the one before takes no line";
 }
 
@@ -117,6 +122,34 @@ TEST(Recording, ADamagedOrNewerRecordingIsRefusedSayingWhy) {
     std::string error;
     EXPECT_FALSE(engine::Recording::parse(c.text, r, error)) << c.what;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.what << " gave: " << error;
+  }
+}
+
+TEST(Recording, ALongQuietRunCostsNoMemoryAndOnePastAYearOfFramesIsRefused) {
+  constexpr int kMost = engine::Recording::kMostFrames;
+  const FrameInput press{0.05f, {InputEvent::objectEvent(Kind::Press, "Go")}};
+  // A year of frames, two of them with events: held as the two lines, played back frame by frame.
+  engine::Recording r;
+  std::string error;
+  ASSERT_TRUE(
+      engine::Recording::parse(written({{1, press}, {kMost - 1, press}, {kMost, {0.05f, {}}}}), r, error))
+      << error;
+  EXPECT_EQ(r.frameCount, kMost);
+  EXPECT_EQ(r.lines.size(), 2u);
+  engine::RecordingPlayer player(r);
+  engine::InputStream stream;
+  for (int f : {kMost - 2, kMost - 1, kMost, kMost + 1}) {
+    player.write(stream, f);
+    EXPECT_EQ(stream.take().events.size(), f == kMost - 1 ? 1u : 0u) << f;
+  }
+  // Signed as a writer would sign them, and still refused, with the line and the reason.
+  const std::pair<std::string, const char*> past[] = {
+      {written({{1, press}, {kMost + 1, press}}), "line 7: frame 1892160001 is past a year of frames"},
+      {written({{1, press}, {kMost + 1, {0.05f, {}}}}), "line 7: more than 1892160000 frames"},
+  };
+  for (const auto& [text, expected] : past) {
+    EXPECT_FALSE(engine::Recording::parse(text, r, error)) << text;
+    EXPECT_NE(error.find(expected), std::string::npos) << error;
   }
 }
 

@@ -90,6 +90,26 @@ TEST(Settings, SceneStartFollowsTheStoredKeysAndWritesNone) {
   }
 }
 
+TEST(Settings, TheStoredChoiceWinsOverAnAmbienceThatPlaysOnAwakeInEitherOrder) {
+  // The driving scene's street noise plays on awake; the loader's stop must hold whichever of the
+  // two the scene lists first.
+  for (bool loaderFirst : {true, false})
+    for (int stored : {0, 3}) {
+      SCOPED_TRACE(std::string(loaderFirst ? "loader first, " : "source first, ") + std::to_string(stored));
+      Json loader = Json::parse(
+          R"({"name": "Loader", "components": [{"SettingsLoader": {"AmbiantSound": {"ref": "Street"}}}]})");
+      Json street = Json::parse(
+          R"({"name": "Street", "components": [{"AudioSource": {"clip": "Wind", "loop": true, "playOnAwake": true}}]})");
+      Json doc = {{"assets", {{"clips", {{"Wind", {{"length", 20}}}}}}},
+                  {"objects", loaderFirst ? Json::array({loader, street}) : Json::array({street, loader})}};
+      test::TestScene t;
+      t.store().setInt("AmbientSound", stored);
+      t.load(doc);
+      t.step(3);
+      EXPECT_EQ(t.scene().find("Street")->getComponent<AudioSource>()->isPlaying(), stored == 3);
+    }
+}
+
 TEST(Settings, ATogglesChangeIsStoredAtTheEndOfTheFrameAndAppliedWithTheOtherEffect) {
   Panel p([](KeyValueStore& s) { s.setInt("amplifyColor", 3); });
   p.bloom().setEnabled(false);  // something else switched it off; the shaft change re-applies it

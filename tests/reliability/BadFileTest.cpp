@@ -17,6 +17,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/headless/HeadlessApp.h"
 #include "platform/SceneComponent.h"
+#include "platform/physics/RigidBody.h"
 #include "support/TempDir.h"
 #include "support/TestScene.h"
 
@@ -71,6 +72,20 @@ TEST(BadSceneFile, DocumentsPastTheLimitsAreRefusedNamingTheFile) {
        "\"height\" must be a whole number of pixels"},
       {"a texture 2.5 wide", Json::parse(R"({"assets": {"textures": {"T": {"width": 2.5}}}, "objects": []})"),
        "\"width\" must be a whole number of pixels"},
+      // Numbers past a float, which would read as infinity.
+      {"a float field of 1e300",
+       Json::parse(R"({"objects": [{"name": "A", "components": [{"AudioSource": {"volume": 1e300}}]}]})"),
+       "AudioSource.volume: 1e+300 is past the range of a float"},
+      {"a position of -1e39", Json::parse(R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})"),
+       "malformed \"position\""},
+      {"a colour channel of 1e40",
+       Json::parse(R"({"objects": [{"name": "A", "components": [{"Light": {"color": [1e40, 0, 0]}}]}]})"),
+       "expected Rgba"},
+      {"a material float of 1e39",
+       Json::parse(R"({"assets": {"materials": {"M": {"floats": {"_Blend": 1e39}}}}, "objects": []})"),
+       "float \"_Blend\" must be a number a float can hold"},
+      {"a clip 1e300 long", Json::parse(R"({"assets": {"clips": {"C": {"length": 1e300}}}, "objects": []})"),
+       "\"length\" must be a number a float can hold"},
   };
   for (const auto& c : cases) {
     TestScene t;
@@ -81,6 +96,40 @@ TEST(BadSceneFile, DocumentsPastTheLimitsAreRefusedNamingTheFile) {
   TestScene t;
   EXPECT_TRUE(t.runtime().loadSceneDocument(nestedChildren(40), "deep.json"));
   EXPECT_TRUE(t.runtime().loadSceneDocument(manyObjects(256, true), "bodies.json"));
+  // The largest float, as its shortest text writes it, still reads.
+  EXPECT_TRUE(t.runtime().loadSceneDocument(
+      Json::parse(R"({"objects": [{"name": "A", "position": [3.4028235e38, -3.4028235e38, 0]}]})"),
+      "big.json"));
+  EXPECT_EQ(t.scene().find("A")->transform().position().x, std::numeric_limits<float>::max());
+}
+
+TEST(BadSceneFile, CopiesMadeAtRunTimeDoNotPileBodiesPastTheLimit) {
+  // 250 bodies and a template of three: within the file's limit, and room for two copies.
+  Json doc = manyObjects(250, true);
+  doc["templates"] = Json::parse(R"([
+    {"name": "Cart", "components": [{"RigidBody": {}}], "children": [
+      {"name": "Wheel", "components": [{"RigidBody": {}}]}, {"name": "Wheel", "components": [{"RigidBody": {}}]}]},
+    {"name": "Mark", "components": [{"BoxCollider": {}}]}])");
+  TestScene t;
+  ASSERT_TRUE(t.runtime().loadSceneDocument(doc, "carts.json"));
+  Scene& scene = t.scene();
+  const GameObject& cart = *scene.findTemplate("Cart");
+  std::vector<Ref<GameObject>> copies;
+  for (int i = 0; i < 4; ++i) copies.emplace_back(&scene.instantiate(cart));
+  GameObject& mark = scene.instantiate(*scene.findTemplate("Mark"));
+  EXPECT_TRUE(copies[1]->activeSelf()) << "256 bodies: at the limit";
+  EXPECT_FALSE(copies[2]->activeSelf()) << "259: refused, though the caller may still touch it";
+  EXPECT_TRUE(mark.activeSelf()) << "a copy without bodies is never refused";
+  t.step();
+  EXPECT_FALSE(copies[2]) << "gone at the end of the frame";
+  EXPECT_FALSE(copies[3]);
+  EXPECT_EQ(scene.findObjectsOfType<RigidBody>().size(), 256u);
+  EXPECT_EQ(t.log().count(LogLevel::Warning), 1u) << "logged once";
+  EXPECT_TRUE(
+      t.log().contains("instantiate: a copy of \"Cart\" would bring the scene past 256 rigid bodies"));
+  // A body gone makes room again.
+  scene.destroyImmediate(*copies[0]);
+  EXPECT_TRUE(scene.instantiate(cart).activeSelf());
 }
 
 TEST(BadSceneFile, FilesThatCannotBeReadAreRefusedAndTheRunningGameGoesOn) {
@@ -120,11 +169,13 @@ TEST(BadSceneFile, FilesThatCannotBeReadAreRefusedAndTheRunningGameGoesOn) {
 class Counter : public SceneComponent {
  public:
   int value = 7;
+  float scale = 1;
   void Set(int v) { value = v; }
-  static void describe(ClassBuilder<Counter>& c) { c.op("Set", &Counter::Set); }
+  void Scale(float v) { scale = v; }
+  static void describe(ClassBuilder<Counter>& c) { c.op("Set", &Counter::Set).op("Scale", &Counter::Scale); }
 };
 
-TEST(BadNumbers, FloatsSentToAnIntOperationAreClampedAndWideIntsRefused) {
+TEST(BadNumbers, FloatsSentToAnIntOperationAreClampedAndArgumentsPastTheirTypeRefused) {
   Registry registry;
   registerGame(registry);
   registry.add<Counter>("Counter");
@@ -156,6 +207,13 @@ TEST(BadNumbers, FloatsSentToAnIntOperationAreClampedAndWideIntsRefused) {
     EXPECT_FALSE(bad.runtime().loadSceneDocument(doc, "bad.json")) << arg;
     EXPECT_TRUE(bad.log().contains("argument 1 of \"Counter.Set\" is not a int")) << arg;
   }
+  // A float operation refuses what a float cannot hold, as the int one does.
+  TestScene bad(&registry);
+  EXPECT_FALSE(bad.runtime().loadSceneDocument(
+      Json::parse(R"({"objects": [{"name": "C", "components": [{"Counter": {}},
+      {"Button": {"onClick": [{"target": {"ref": "C"}, "component": "Counter", "operation": "Scale", "arg": -1e300}]}}]}]})"),
+      "bad.json"));
+  EXPECT_TRUE(bad.log().contains("argument 1 of \"Counter.Scale\" is not a float"));
 }
 
 /// The first bytes of a PNG: its signature and a header claiming the size and depth (stb reads no

@@ -13,6 +13,7 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/window/Controller.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "support/TestScene.h"
 
 namespace bus {
@@ -39,9 +40,16 @@ MixSource looping(std::string clip, float volume, float pitch) {
   return s;
 }
 
+/// Left and right interleaved.
 std::vector<float> mix(Mixer& m, int frames) {
-  std::vector<float> out(static_cast<std::size_t>(frames));
+  std::vector<float> out(2 * static_cast<std::size_t>(frames));
   m.render(out.data(), frames);
+  return out;
+}
+
+std::vector<float> channel(const std::vector<float>& stereo, int which) {
+  std::vector<float> out;
+  for (std::size_t i = static_cast<std::size_t>(which); i < stereo.size(); i += 2) out.push_back(stereo[i]);
   return out;
 }
 
@@ -87,14 +95,56 @@ TEST(Mixer, TheSourcesVolumeAndPitchReachTheMix) {
   EXPECT_EQ(rms(mix(m, kRate / 10)), 0.0f);
 }
 
+TEST(Mixer, PanPutsASoundBetweenTheEarsAndNeverMakesItLouder) {
+  auto heard = [](float pan, bool asShot) {
+    Mixer m(kRate);
+    MixSource s = looping("Beep", 1, 1);
+    s.pan = pan;
+    if (asShot) {
+      s.playing = false;
+      s.shots = {MixShot{"Beep", 2, 1, 1, pan}};
+    }
+    m.submit({s});
+    std::vector<float> out = mix(m, kRate);
+    return std::pair{rms(channel(out, 0)), rms(channel(out, 1))};
+  };
+  const auto [centreL, centreR] = heard(0, false);
+  ASSERT_GT(centreL, 0.1f);
+  EXPECT_FLOAT_EQ(centreL, centreR);
+  struct Case {
+    float pan;
+    float left, right;  // of the centred level
+  } cases[] = {{1, 0, 1}, {-1, 1, 0}, {0.5f, 0.5f, 1}, {-0.25f, 1, 0.75f}, {7, 0, 1}, {NAN, 1, 1}};
+  for (const Case& c : cases)
+    for (bool shot : {false, true}) {
+      auto [l, r] = heard(c.pan, shot);
+      EXPECT_NEAR(l / centreL, c.left, 0.01f) << c.pan << (shot ? " shot" : "");
+      EXPECT_NEAR(r / centreR, c.right, 0.01f) << c.pan << (shot ? " shot" : "");
+    }
+
+  // A source that moves across glides there: no click, and it ends on the other side.
+  Mixer m(kRate);
+  MixSource s = looping("EngineLoop", 1, 1);
+  s.pan = -1;
+  m.submit({s});
+  mix(m, kRate / 10);
+  s.pan = 1;
+  m.submit({s});
+  std::vector<float> swing = mix(m, kRate / 100);
+  EXPECT_GT(std::fabs(swing[0]) + 1e-6f, std::fabs(swing[1])) << "the first samples still lean left";
+  std::vector<float> after = mix(m, kRate / 2);
+  EXPECT_LT(rms(channel(after, 0)), 0.01f);
+  EXPECT_GT(rms(channel(after, 1)), 0.1f);
+}
+
 TEST(Mixer, OneShotsQueueAndPlayToTheirEnd) {
   Mixer m(kRate);
   MixSource s;
   s.id = 7;
-  s.shots = {MixShot{"Horn", 0.5f, 1, 1}, MixShot{"Alarm", 0.25f, 1, 1}};
+  s.shots = {MixShot{"Horn", 0.5f, 1, 1, 0}, MixShot{"Alarm", 0.25f, 1, 1, 0}};
   m.submit({s});
   // A second frame's shot before the device took the first picture: none of them is lost.
-  s.shots = {MixShot{"Click", 0.25f, 1, 1}};
+  s.shots = {MixShot{"Click", 0.25f, 1, 1, 0}};
   m.submit({s});
   EXPECT_EQ(m.voiceCount(), 3);
   EXPECT_GT(rms(mix(m, kRate / 4 + 16)), 0.05f);
@@ -113,6 +163,68 @@ TEST(Mixer, GeneratedClipsRepeatExactlyAndStayInRange) {
     }
     EXPECT_EQ(a.sample(0, 1, false), 0.0f) << name << " starts without a click";
   }
+}
+
+TEST(SourcePicture, PositionedSoundsArePannedAndFadedAroundTheListener) {
+  // The ear at the origin facing +z (right is +x).
+  test::TestScene t;
+  Transform& ear = t.object("Ear").transform();
+  struct Case {
+    Vec3 at;
+    float blend, minDistance, maxDistance;
+    float gain, pan;
+  } cases[] = {
+      {{15, 0, 0}, 0, 5, 500, 1, 0},       // a flat sound is centred and whole wherever it is
+      {{3, 0, 0}, 1, 5, 500, 1, 1},        // within the near distance: whole, on the right
+      {{-15, 0, 0}, 1, 5, 500, 0.5f, -1},  // half at three times the near distance, on the left
+      {{0, 0, 15}, 1, 5, 500, 0.5f, 0},    // straight ahead
+      {{0, 0, -45}, 1, 5, 500, 0.2f, 0},   // behind
+      {{15, 0, 0}, 0.5f, 5, 500, 0.75f, 0.5f},
+      {{0, 0, 5000}, 1, 5, 500, 5 / 252.5f, 0},  // past the far distance it fades no more
+      {{0, 0, 40}, 1, 10, 20, 10 / 15.0f, 0},
+      {{0, 0, 40}, 1, 10, 2, 1, 0},     // a far distance inside the near one: no fall
+      {{0, 0, 40}, 7, NAN, NAN, 1, 0},  // nonsense fields: clamped, nothing undefined
+      {{0, 0, 0}, 1, 5, 500, 1, 0},     // at the ear
+  };
+  for (const Case& c : cases) {
+    engine::Placement p = engine::placeSound(&ear, c.at, c.blend, c.minDistance, c.maxDistance);
+    EXPECT_NEAR(p.gain, c.gain, 1e-4f) << c.at.x << " " << c.at.z << " blend " << c.blend;
+    EXPECT_NEAR(p.pan, c.pan, 1e-4f) << c.at.x << " " << c.at.z << " blend " << c.blend;
+    EXPECT_EQ(engine::placeSound(nullptr, c.at, c.blend, 5, 500).gain, 1.0f) << "no listener: whole";
+  }
+  ear.setRotation(Quat::Euler(0, 180, 0));
+  EXPECT_NEAR(engine::placeSound(&ear, {10, 0, 0}, 1, 5, 500).pan, -1, 1e-4f) << "turned round";
+
+  // In a scene: the listener is the camera on screen, here the chase camera after the orbit one
+  // was switched off; a mirror drawing into a texture is no listener.
+  GameObject& orbit = t.object("Orbit");
+  orbit.setTag("MainCamera");
+  orbit.addComponent<Camera>();
+  GameObject& chase = t.object("Chase");
+  chase.transform().setPosition({100, 0, 0});
+  chase.addComponent<Camera>();
+  GameObject& mirror = t.object("Mirror");
+  mirror.addComponent<Camera>().targetTexture = std::make_shared<Texture>();
+  mirror.transform().setPosition({-100, 0, 0});
+  AudioSource& horn = t.object("Horn").addComponent<AudioSource>();
+  horn.transform().setPosition({110, 0, 0});
+  horn.clip = std::make_shared<AudioClip>(AudioClip{"Horn", 1});
+  horn.spatialBlend = 1;
+  horn.Play();
+  t.step();
+  EXPECT_EQ(engine::listenerCamera(t.scene()), chase.getComponent<Camera>());
+  engine::SourcePicture picture;
+  std::vector<MixSource> now = picture.take(t.scene());
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_NEAR(now[0].pan, 1, 1e-4f);
+  EXPECT_NEAR(now[0].volume, 5 / 7.5f, 1e-4f);
+  chase.getComponent<Camera>()->setEnabled(false);
+  EXPECT_EQ(engine::listenerCamera(t.scene()), orbit.getComponent<Camera>());
+  horn.PlayOneShot(horn.clip, 0.5f);
+  now = picture.take(t.scene());
+  ASSERT_EQ(now[0].shots.size(), 1u);
+  EXPECT_NEAR(now[0].shots[0].pan, 1, 1e-4f);
+  EXPECT_NEAR(now[0].shots[0].volume, 0.5f * 5 / 57.5f, 1e-4f) << "110 m from the orbit camera";
 }
 
 TEST(SdlAudio, TheScenesSourcesAreHeardOnTheDeviceAndEveryShotOfAFrameIsTaken) {

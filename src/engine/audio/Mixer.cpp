@@ -13,6 +13,18 @@ constexpr std::size_t kMaxVoices = 48;
 constexpr std::ptrdiff_t kMaxWaitingShots = 16;
 }  // namespace
 
+std::pair<float, float> Mixer::panGains(float pan) {
+  if (std::isnan(pan)) pan = 0;
+  pan = std::clamp(pan, -1.0f, 1.0f);
+  return {std::min(1.0f, 1.0f - pan), std::min(1.0f, 1.0f + pan)};
+}
+
+void Mixer::Voice::startAtTarget() {
+  auto [l, r] = panGains(pan);
+  left = volume * l;
+  right = volume * r;
+}
+
 void Mixer::submit(std::vector<MixSource> sources) {
   std::lock_guard guard(lock_);
   if (fresh_) {
@@ -56,7 +68,9 @@ void Mixer::apply(std::vector<MixSource>& sources) {
       v.clip = s.clip;
       v.sound = ClipSound::forName(s.clip);
       v.length = s.length;
-      v.gain = s.volume;
+      v.volume = s.volume;
+      v.pan = s.pan;
+      v.startAtTarget();
       voices_.push_back(std::move(v));
       own = voices_.end() - 1;
     }
@@ -64,6 +78,7 @@ void Mixer::apply(std::vector<MixSource>& sources) {
       own->loop = s.loop;
       own->volume = s.volume;
       own->pitch = s.pitch;
+      own->pan = s.pan;
     }
     for (MixShot& shot : s.shots) {
       Voice v;
@@ -72,8 +87,10 @@ void Mixer::apply(std::vector<MixSource>& sources) {
       v.clip = std::move(shot.clip);
       v.sound = ClipSound::forName(v.clip);
       v.length = shot.length;
-      v.volume = v.gain = shot.volume;
+      v.volume = shot.volume;
       v.pitch = shot.pitch;
+      v.pan = shot.pan;
+      v.startAtTarget();
       voices_.push_back(std::move(v));
     }
     s.shots.clear();
@@ -91,23 +108,30 @@ void Mixer::render(float* out, int frames) {
     apply(pending_);
     fresh_ = false;
   }
-  std::fill(out, out + frames, 0.0f);
+  const int samples = 2 * std::max(0, frames);
+  std::fill(out, out + samples, 0.0f);
   const double step = 1.0 / rate_;
-  // The gain glides to a new volume over a few milliseconds: no zipper noise as the engine revs.
+  // The gains glide to a new volume and place over a few milliseconds: no zipper noise as the
+  // engine revs or the camera swings round.
   const float glide = 1.0f - std::exp(-1.0f / (0.005f * static_cast<float>(rate_)));
   for (Voice& v : voices_) {
     float pitch = std::clamp(std::fabs(v.pitch), 0.0f, 4.0f);
+    auto [l, r] = panGains(v.pan);
+    const float toLeft = v.volume * l, toRight = v.volume * r;
     for (int i = 0; i < frames; ++i) {
       if (!v.loop && v.t >= v.length) break;
-      v.gain += (v.volume - v.gain) * glide;
+      v.left += (toLeft - v.left) * glide;
+      v.right += (toRight - v.right) * glide;
       double t = v.loop && v.length > 0 ? std::fmod(v.t, static_cast<double>(v.length)) : v.t;
-      out[i] += v.gain * v.sound.sample(t, v.length, v.loop);
+      float x = v.sound.sample(t, v.length, v.loop);
+      out[2 * i] += v.left * x;
+      out[2 * i + 1] += v.right * x;
       v.t += step * pitch;
     }
   }
   // A shot that played out is done; the source's own clip waits for the game to stop it.
   std::erase_if(voices_, [](const Voice& v) { return v.shot && v.t >= v.length; });
-  for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (int i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace bus::engine

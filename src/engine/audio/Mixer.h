@@ -1,11 +1,12 @@
 #pragma once
 // Mixes what the scene's sound sources play. The game's thread hands in a picture of the sources
-// once a frame (submit); the audio device's thread pulls samples (render). The lock is held only
-// to swap the picture in, never while the game runs a frame.
+// once a frame (submit); the audio device's thread pulls stereo samples (render). The lock is held
+// only to swap the picture in, never while the game runs a frame.
 
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/ClipSound.h"
@@ -18,6 +19,8 @@ struct MixShot {
   float length = 1;
   float volume = 1;
   float pitch = 1;
+  /// -1 all left … 1 all right; the source's place as the shot starts.
+  float pan = 0;
 };
 
 /// What one source plays as the frame ends.
@@ -33,6 +36,8 @@ struct MixSource {
   /// With mute, the listener's distance and the 3D blend already applied.
   float volume = 1;
   float pitch = 1;
+  /// -1 all left … 1 all right, from where the source is around the listener.
+  float pan = 0;
   std::vector<MixShot> shots;
 };
 
@@ -42,8 +47,11 @@ class Mixer {
 
   /// Game thread: the sources as they are now. Shots of pictures that were not yet heard add up.
   void submit(std::vector<MixSource> sources);
-  /// Audio thread: `frames` mono samples into `out`.
+  /// Audio thread: `frames` stereo frames into `out`, left and right interleaved (2 × frames floats).
   void render(float* out, int frames);
+  /// The left and right gains of a pan: a centred sound is as loud as it is alone, and moving to
+  /// one side fades the other ear, so that no sound grows louder by its place.
+  static std::pair<float, float> panGains(float pan);
   /// How many sounds are heard now, for tests.
   int voiceCount();
 
@@ -56,7 +64,10 @@ class Mixer {
     float length = 1;
     bool loop = false;
     double t = 0;
-    float volume = 1, gain = 1, pitch = 1;
+    float volume = 1, pitch = 1, pan = 0;
+    // What is heard now, gliding to volume × panGains(pan).
+    float left = 1, right = 1;
+    void startAtTarget();
   };
   void apply(std::vector<MixSource>& sources);
 

@@ -12,10 +12,37 @@
 
 namespace bus::engine {
 
+Camera* listenerCamera(const Scene& scene) {
+  // The camera the player sees: of those drawing to the screen, the last drawn (highest depth,
+  // then scene order, as the renderers draw them).
+  Camera* seen = nullptr;
+  for (Camera* c : scene.findObjectsOfType<Camera>())
+    if (!c->targetTexture && (!seen || c->depth >= seen->depth)) seen = c;
+  return seen ? seen : findMainCamera(scene);
+}
+
+Placement placeSound(const Transform* ear, Vec3 at, float spatialBlend, float minDistance,
+                     float maxDistance) {
+  float blend = std::isnan(spatialBlend) ? 0.0f : std::clamp(spatialBlend, 0.0f, 1.0f);
+  if (!ear || blend == 0) return {};
+  Vec3 offset = at - ear->position();
+  float distance = offset.magnitude();
+  if (!std::isfinite(distance)) return {};
+  // Full volume within the near distance, then an inverse fall (half at three times the near
+  // distance), held from the far distance on.
+  float near = std::isfinite(minDistance) ? std::max(0.01f, minDistance) : 5.0f;
+  float far = std::isfinite(maxDistance) ? std::max(near, maxDistance) : near;
+  float d = std::clamp(distance, near, far);
+  float falloff = near / (near + 0.5f * (d - near));
+  // Left and right as the listener faces: its own right axis.
+  float side = distance > 1e-4f ? Vec3::Dot(offset, ear->right()) / distance : 0.0f;
+  return {(1 - blend) + blend * falloff, blend * std::clamp(side, -1.0f, 1.0f)};
+}
+
 std::vector<MixSource> SourcePicture::take(Scene& scene) {
   std::vector<MixSource> out;
-  const Camera* ear = findMainCamera(scene);
-  Vec3 listener = ear ? ear->transform().position() : Vec3{};
+  const Camera* camera = listenerCamera(scene);
+  const Transform* ear = camera ? &camera->transform() : nullptr;
   std::unordered_map<std::uintptr_t, int> starts;
   for (AudioSource* a : scene.findObjectsOfType<AudioSource>()) {
     MixSource s;
@@ -33,16 +60,15 @@ std::vector<MixSource> SourcePicture::take(Scene& scene) {
     }
     s.loop = a->loop;
     s.pitch = a->pitch;
-    // Full volume within a few metres, then falling with the distance, as far as the source is 3D.
-    float blend = std::clamp(a->spatialBlend, 0.0f, 1.0f);
-    float distance = ear && blend > 0 ? Vec3::Distance(a->transform().position(), listener) : 0.0f;
-    float falloff = 1.0f / (1.0f + 0.1f * std::max(0.0f, distance - 5.0f));
-    float volume = a->mute ? 0.0f : std::clamp(a->volume, 0.0f, 1.0f) * ((1 - blend) + blend * falloff);
+    Placement place =
+        placeSound(ear, a->transform().position(), a->spatialBlend, a->minDistance, a->maxDistance);
+    float volume = a->mute || std::isnan(a->volume) ? 0.0f : std::clamp(a->volume, 0.0f, 1.0f) * place.gain;
     s.volume = volume;
+    s.pan = place.pan;
     for (AudioSource::Shot& shot : shots)
       if (shot.clip)
-        s.shots.push_back(
-            {shot.clip->name, shot.clip->length, volume * std::max(0.0f, shot.volumeScale), a->pitch});
+        s.shots.push_back({shot.clip->name, shot.clip->length, volume * std::max(0.0f, shot.volumeScale),
+                           a->pitch, place.pan});
     if (s.playing || !s.shots.empty() || s.restarted) out.push_back(std::move(s));
   }
   starts_ = std::move(starts);
@@ -55,7 +81,7 @@ SdlAudio::SdlAudio() {
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
-  want.channels = 1;
+  want.channels = 2;
   want.samples = 1024;
   want.callback = &SdlAudio::fill;
   want.userdata = this;
@@ -82,7 +108,7 @@ void SdlAudio::update(Scene& scene) {
 
 void SdlAudio::fill(void* self, std::uint8_t* stream, int bytes) {
   auto* audio = static_cast<SdlAudio*>(self);
-  audio->mixer_.render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+  audio->mixer_.render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
   audio->buffers_.fetch_add(1);
 }
 

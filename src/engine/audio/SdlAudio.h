@@ -10,8 +10,26 @@
 
 #include "engine/Backends.h"
 #include "engine/audio/Mixer.h"
+#include "platform/Math.h"
+
+namespace bus {
+class Camera;
+class Transform;
+}  // namespace bus
 
 namespace bus::engine {
+
+/// What the listener hears of a sound by its place: a gain, and -1 … 1 from left to right.
+struct Placement {
+  float gain = 1;
+  float pan = 0;
+};
+
+/// The listener: the camera whose picture fills the screen (or the main camera).
+Camera* listenerCamera(const Scene& scene);
+/// A sound at `at` as heard at `ear`, as far as it is positioned (spatialBlend); without an ear it
+/// is centred at full volume.
+Placement placeSound(const Transform* ear, Vec3 at, float spatialBlend, float minDistance, float maxDistance);
 
 /// The scene's playing sources as the mixer takes them; remembers each source's starts, so that a
 /// new Play is told from a clip that goes on.

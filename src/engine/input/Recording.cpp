@@ -1,5 +1,6 @@
 #include "engine/input/Recording.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <sstream>
@@ -9,8 +10,6 @@ namespace bus::engine {
 namespace {
 
 constexpr std::string_view kMagic = "busgame recording";
-/// No run is this long (about 4.6 days at 60 frames a second): a larger count is damage.
-constexpr int kMaxFrames = 24'000'000;
 
 /// FNV-1a over the bytes of each line and its line break.
 std::uint32_t checkLine(std::uint32_t h, std::string_view line) {
@@ -45,7 +44,6 @@ bool Recording::parse(std::string_view text, Recording& out, std::string& error)
   std::size_t pos = 0;
   int lineNo = 0;
   bool ended = false, sawScene = false;
-  float seconds = 0;
   auto fail = [&](const std::string& what) {
     error = "line " + std::to_string(lineNo) + ": " + what;
     return false;
@@ -75,9 +73,11 @@ bool Recording::parse(std::string_view text, Recording& out, std::string& error)
       if (w.size() != 3 || !parseInt(w[1], frames)) return fail("expected: end <frames> <check>");
       if (w[2] != hex(checkLine(check, "end " + w[1])))
         return fail("the check does not match: the recording is damaged");
-      if (frames < static_cast<int>(out.frames.size()) || frames > kMaxFrames)
+      if (frames > kMostFrames)
+        return fail("more than " + std::to_string(kMostFrames) + " frames, a year's: not a run's recording");
+      if (frames < 0 || (!out.lines.empty() && frames < out.lines.back().frame))
         return fail("the frame count does not match");
-      out.frames.resize(static_cast<std::size_t>(frames), FrameInput{seconds, {}});
+      out.frameCount = frames;
       ended = true;
       continue;
     }
@@ -97,23 +97,33 @@ bool Recording::parse(std::string_view text, Recording& out, std::string& error)
       float s = 0;
       if (w.size() != 3 || !parseInt(w[1], n) || !parseFloat(w[2], s) || !(s > 0))
         return fail("expected: frame <number> <seconds>");
-      if (n <= static_cast<int>(out.frames.size()) || n > kMaxFrames) return fail("frames out of order");
-      out.frames.resize(static_cast<std::size_t>(n - 1), FrameInput{seconds, {}});
-      seconds = s;
-      out.frames.push_back(FrameInput{s, {}});
+      if (n > kMostFrames)
+        return fail("frame " + w[1] + " is past a year of frames (" + std::to_string(kMostFrames) + ")");
+      if (n < 1 || (!out.lines.empty() && n <= out.lines.back().frame)) return fail("frames out of order");
+      out.lines.push_back({n, FrameInput{s, {}}});
     } else {
-      if (out.frames.empty()) return fail("an event before the first frame");
+      if (out.lines.empty()) return fail("an event before the first frame");
       InputEvent e;
       std::string problem;
       if (!parseEvent(w[0], std::vector<std::string>(w.begin() + 1, w.end()), e, problem))
         return fail(problem);
-      out.frames.back().events.push_back(std::move(e));
+      out.lines.back().input.events.push_back(std::move(e));
     }
   }
   if (lineNo == 0) return error = "an empty file, not a recording", false;
   if (!ended) return error = "no end line: the recording was cut short", false;
   if (!sawScene) return error = "no scene line", false;
   return true;
+}
+
+FrameInput Recording::frame(int n) const {
+  if (n < 1 || n > frameCount) return {};
+  auto after =
+      std::upper_bound(lines.begin(), lines.end(), n, [](int f, const Line& l) { return f < l.frame; });
+  // Before the first line, a frame has no time of its own.
+  if (after == lines.begin()) return {};
+  const Line& line = *(after - 1);
+  return line.frame == n ? line.input : FrameInput{line.input.seconds, {}};
 }
 
 bool Recording::load(const std::filesystem::path& file, Recording& out, std::string& error) {
@@ -183,9 +193,9 @@ bool RecordingWriter::finish(std::string& error) {
 
 void RecordingPlayer::write(InputStream& stream, int frame) const {
   if (frame < 1 || frame > frames()) return;
-  const FrameInput& f = recording_.frames[static_cast<std::size_t>(frame - 1)];
+  FrameInput f = recording_.frame(frame);
   stream.setFrameSeconds(f.seconds);
-  for (const InputEvent& e : f.events) stream.push(e);
+  for (InputEvent& e : f.events) stream.push(std::move(e));
 }
 
 }  // namespace bus::engine

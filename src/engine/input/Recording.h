@@ -29,12 +29,24 @@ namespace bus::engine {
 
 struct Recording {
   static constexpr int kVersion = 1;
+  /// A year at 60 frames a second, as long as `--seconds` lets a run be: a larger count is damage.
+  static constexpr int kMostFrames = 31'536'000 * 60;
 
   std::string scene;
   LocalDateTime clock;
   int screenWidth = 1280, screenHeight = 720;
-  /// Frame 1 first; each with its seconds.
-  std::vector<FrameInput> frames;
+  /// How many frames the run had.
+  int frameCount = 0;
+  /// A frame that has a line in the file: its events and seconds, which the frames after it keep.
+  struct Line {
+    int frame = 0;
+    FrameInput input;
+  };
+  /// In frame order. Only the frames with a line are held, so a long quiet run costs no memory.
+  std::vector<Line> lines;
+
+  /// Frame `n`'s time and events (frame 1 first); nothing past the end.
+  FrameInput frame(int n) const;
 
   /// Reads a recording; on failure `error` says what is wrong, naming the line.
   static bool parse(std::string_view text, Recording& out, std::string& error);
@@ -68,7 +80,7 @@ class RecordingPlayer {
   explicit RecordingPlayer(const Recording& recording) : recording_(recording) {}
   /// Writes frame `frame`'s events and time; nothing past the recording's end.
   void write(InputStream& stream, int frame) const;
-  int frames() const { return static_cast<int>(recording_.frames.size()); }
+  int frames() const { return recording_.frameCount; }
 
  private:
   const Recording& recording_;

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/Reflect.h"
 #include "platform/Time.h"
@@ -34,7 +35,17 @@ void AudioSource::Stop() {
   position_ = 0;
 }
 
+// Play on awake starts the clip as the source comes to life, before any component's onBegin, so
+// that a component that stops it there (the ambience switched off in the settings) has the last word.
+void AudioSource::onCreate() {
+  if (!enabled()) return;
+  awoke_ = true;
+  if (playOnAwake) Play();
+}
+
 void AudioSource::onBegin() {
+  // A source switched off at creation wakes when it is first switched on.
+  if (std::exchange(awoke_, true)) return;
   if (playOnAwake) Play();
 }
 
@@ -58,6 +69,8 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
       .field("volume", &AudioSource::volume)
       .field("pitch", &AudioSource::pitch)
       .field("spatialBlend", &AudioSource::spatialBlend)
+      .field("minDistance", &AudioSource::minDistance)
+      .field("maxDistance", &AudioSource::maxDistance)
       .op("Play", &AudioSource::Play)
       .op("Stop", &AudioSource::Stop);
 }

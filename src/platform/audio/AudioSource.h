@@ -24,6 +24,10 @@ class AudioSource : public SceneComponent {
   float pitch = 1;
   /// 0 = flat 2D sound, 1 = fully positioned in the world.
   float spatialBlend = 0;
+  /// Metres: a positioned sound is at full volume within minDistance and fades with the distance
+  /// beyond, down to what it has at maxDistance, where it stays.
+  float minDistance = 5;
+  float maxDistance = 500;
 
   void Play();
   void PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1);
@@ -43,6 +47,7 @@ class AudioSource : public SceneComponent {
   /// takes them, only the newest few wait.
   std::vector<Shot> takeShots() { return std::exchange(shots_, {}); }
 
+  void onCreate() override;
   void onBegin() override;
   void onFrame() override;
   void onDeactivate() override { Stop(); }
@@ -50,6 +55,7 @@ class AudioSource : public SceneComponent {
   static void describe(ClassBuilder<AudioSource>& c);
 
  private:
+  bool awoke_ = false;
   bool playing_ = false;
   float position_ = 0;
   float length_ = 0;
