@@ -573,6 +573,117 @@ void Bot::drive(engine::Runtime& rt) {
   steerToward(rt, w.at, w.mph);
 }
 
+void Bot::steerAt(engine::Runtime& rt, const VehicleController2017& car, Vec3 aim, float mph) {
+  Vec3 at = car.transform().position();
+  Vec3 f = car.transform().forward();
+  float dx = aim.x - at.x, dz = aim.z - at.z;
+  float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz);
+  setSteer(rt, angle > 0.03f ? 1 : angle < -0.03f ? -1 : 0);
+  setGas(rt, car.currentSpeed < mph - 0.5f);
+  setBrake(rt, car.currentSpeed > mph + 1.0f);
+}
+
+void Bot::backAlong(engine::Runtime& rt, const VehicleController2017& car, Vec3 centre, Vec3 axis,
+                    float mph) {
+  Vec3 at = car.transform().position();
+  Vec3 f = car.transform().forward();
+  float along = (at.x - centre.x) * axis.x + (at.z - centre.z) * axis.z;
+  // Backing up, the tail goes the way the wheel turns.
+  Vec3 behind = centre + axis * (along - 4) - at;
+  float right = f.z * behind.x - f.x * behind.z;
+  setSteer(rt, right > 0.15f ? 1 : right < -0.15f ? -1 : 0);
+  setGas(rt, car.currentSpeed < mph - 0.5f);
+  setBrake(rt, car.currentSpeed > mph + 1.0f);
+}
+
+bool Bot::couple(engine::Runtime& rt, VehicleController2017& car) {
+  if (couplePhase_ == CouplePhase::Done) return true;
+  GameObject* trailer = rt.scene().findWithTag("Trailer");
+  Transform* hitch = trailer ? trailer->transform().find("Hitch") : nullptr;
+  float speed = car.currentSpeed;
+  auto stop = [&] {
+    setSteer(rt, 0);
+    setGas(rt, false);
+    setBrake(rt, true);
+    return speed < 0.5f;
+  };
+  auto phase = [&](CouplePhase p) {
+    couplePhase_ = p;
+    parkPhaseStart_ = rt.time().unscaledTime;
+  };
+  if (trailer && trailer->transform().isChildOf(car.transform())) {
+    if (!stop()) return false;
+    // Out of reverse, to tow it away.
+    if (couplePhase_ == CouplePhase::Backing) press(rt, "Canvas/Controls/Reverse");
+    say(rt, "couples the trailer");
+    phase(CouplePhase::Done);
+    return false;
+  }
+  if (!hitch) {
+    couplePhase_ = CouplePhase::Done;
+    return true;
+  }
+  // The way onto the hitch: past the trailer on the bus's side, round in front of it and square on
+  // to its line, then straight back.
+  Vec3 h = hitch->position();
+  h.y = 0;
+  Vec3 axis = trailer->transform().forward();
+  axis.y = 0;
+  Vec3 side{axis.z, 0, -axis.x};
+  Vec3 at = car.transform().position();
+  Vec3 d = at - h;
+  float along = d.x * axis.x + d.z * axis.z;
+  float still = rt.time().unscaledTime - parkPhaseStart_;
+  switch (couplePhase_) {
+    case CouplePhase::Approach: {
+      if (hitchPath_.empty()) {
+        float s = d.x * side.x + d.z * side.z < 0 ? -1.0f : 1.0f;
+        for (auto [across, ahead] :
+             {std::pair{10.0f, -5.0f}, {10.0f, 10.0f}, {3.0f, 22.0f}, {0.0f, 30.0f}, {0.0f, 36.0f}})
+          hitchPath_.push_back(h + side * (s * across) + axis * ahead);
+      }
+      if (hitchWaypoint_ < hitchPath_.size()) {
+        Vec3 to = hitchPath_[hitchWaypoint_] - at;
+        to.y = 0;
+        Vec3 f = car.transform().forward();
+        if (to.magnitude() < 3 || (f.x * to.x + f.z * to.z < 0 && to.magnitude() < 8))
+          ++hitchWaypoint_;
+        else
+          steerAt(rt, car, hitchPath_[hitchWaypoint_], 7);
+        return false;
+      }
+      if (!stop()) return false;
+      press(rt, "Canvas/Controls/Reverse");
+      phase(CouplePhase::Backing);
+      return false;
+    }
+    case CouplePhase::Backing:
+      if (still < kBeat) return false;
+      if (along < 4.5f) {
+        // Missed the hitch: out along the line and back again.
+        if (!stop()) return false;
+        press(rt, "Canvas/Controls/Reverse");
+        phase(CouplePhase::Pulling);
+        return false;
+      }
+      backAlong(rt, car, h, axis, along < 12 ? 1.5f : 3.0f);
+      return false;
+    case CouplePhase::Pulling:
+      if (still < kBeat) return false;
+      if (along > 28) {
+        if (!stop()) return false;
+        press(rt, "Canvas/Controls/Reverse");
+        phase(CouplePhase::Backing);
+        return false;
+      }
+      steerAt(rt, car, h + axis * (along + 6), 4);
+      return false;
+    case CouplePhase::Done:
+      break;
+  }
+  return true;
+}
+
 void Bot::park(engine::Runtime& rt) {
   if (level_ >= options_.levels.size()) return;
   int level = options_.levels[level_];
@@ -629,6 +740,7 @@ void Bot::park(engine::Runtime& rt) {
         parkPhase_ = tailFirst_ ? ParkPhase::Out : ParkPhase::In;
         parkWaypoint_ = 0;
       }
+      if (!couple(rt, *car)) return;
       Vec3 at = car->transform().position();
       Vec3 f = car->transform().forward();
       float speed = car->currentSpeed;
@@ -650,7 +762,11 @@ void Bot::park(engine::Runtime& rt) {
         axis.y = 0;
         Vec3 centre = bay->transform().position();
         Vec3 d = at - centre;
-        float along = d.x * axis.x + d.z * axis.z;
+        float busAlong = d.x * axis.x + d.z * axis.z;
+        GameObject* trailer = rt.scene().findWithTag("Trailer");
+        bool towing = trailer && trailer->transform().isChildOf(car->transform());
+        Vec3 t = towing ? trailer->transform().position() - centre : d;
+        float along = towing ? t.x * axis.x + t.z * axis.z : busAlong;
         float still = rt.time().unscaledTime - parkPhaseStart_;
         auto phase = [&](ParkPhase p) {
           parkPhase_ = p;
@@ -686,23 +802,16 @@ void Bot::park(engine::Runtime& rt) {
         }
         if (still < kBeat) return;
         if (!forward) {
-          // Backing up, the tail goes the way the wheel turns.
-          Vec3 behind = centre + axis * (along - 4) - at;
-          float right = f.z * behind.x - f.x * behind.z;
-          setSteer(rt, right > 0.15f ? 1 : right < -0.15f ? -1 : 0);
-          float mph = parkPhase_ == ParkPhase::In ? std::clamp(toGo * 0.5f, 2.0f, 3.0f) : 3.0f;
-          setGas(rt, speed < mph - 0.5f);
-          setBrake(rt, speed > mph + 1.0f);
+          backAlong(rt, *car, centre, axis,
+                    parkPhase_ == ParkPhase::In ? std::clamp(toGo * 0.5f, 2.0f, 3.0f) : 3.0f);
           return;
         }
         targetMph = parkPhase_ == ParkPhase::In ? std::clamp(toGo * 0.6f, 2.5f, 6.0f) : 4.0f;
-        aim = centre + axis * (std::min(along, tailFirst_ ? 1e9f : 0.0f) + 3.5f);
+        // Towing, the bus runs on along the line until the trailer stands over the bay.
+        aim = towing ? centre + axis * (busAlong + 5)
+                     : centre + axis * (std::min(along, tailFirst_ ? 1e9f : 0.0f) + 3.5f);
       }
-      float dx = aim.x - at.x, dz = aim.z - at.z;
-      float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz);
-      setSteer(rt, angle > 0.03f ? 1 : angle < -0.03f ? -1 : 0);
-      setGas(rt, speed < targetMph - 0.5f);
-      setBrake(rt, speed > targetMph + 1.0f);
+      steerAt(rt, *car, aim, targetMph);
       return;
     }
     case 2: {
@@ -731,6 +840,9 @@ void Bot::park(engine::Runtime& rt) {
       parkPath_.clear();
       parked_ = false;
       parkTries_ = 0;
+      couplePhase_ = CouplePhase::Approach;
+      hitchPath_.clear();
+      hitchWaypoint_ = 0;
       ++level_;
       bool nextInLine = won && level_ < options_.levels.size() && options_.levels[level_] == level + 1;
       if (nextInLine) {

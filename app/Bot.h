@@ -13,7 +13,8 @@
 
 namespace bus {
 class GameObject;
-}
+class VehicleController2017;
+}  // namespace bus
 
 namespace bus::engine {
 class Runtime;
@@ -33,7 +34,7 @@ class Bot {
   };
   struct Options {
     /// Parking levels to play from the garage's level list, in order.
-    std::vector<int> levels{0, 1, 2, 3};
+    std::vector<int> levels{0, 1, 2, 3, 4, 5};
     /// Drive until the sun's clock has gone round one whole day.
     bool wholeDay = true;
     /// Gives up a stage that takes longer than this, in seconds of game time.
@@ -60,6 +61,11 @@ class Bot {
   void garage(engine::Runtime& rt);
   void drive(engine::Runtime& rt);
   void park(engine::Runtime& rt);
+  /// Backs onto the lot's trailer, if it has one: true once the trailer hangs on the bus.
+  bool couple(engine::Runtime& rt, VehicleController2017& car);
+  /// Forward toward `aim`, or backward with the tail on the line through `centre` along `axis`.
+  void steerAt(engine::Runtime& rt, const VehicleController2017& car, Vec3 aim, float mph);
+  void backAlong(engine::Runtime& rt, const VehicleController2017& car, Vec3 centre, Vec3 axis, float mph);
 
   /// The waypoints round the loop, from the road's pieces, the stops and the fuel station's lane.
   void planRoute(engine::Runtime& rt, Vec3 at);
@@ -131,6 +137,10 @@ class Bot {
   float parkPhaseStart_ = 0;
   int parkTries_ = 0;
   bool tailFirst_ = false;
+  enum class CouplePhase { Approach, Backing, Pulling, Done };
+  CouplePhase couplePhase_ = CouplePhase::Approach;
+  std::vector<Vec3> hitchPath_;
+  std::size_t hitchWaypoint_ = 0;
 };
 
 }  // namespace bus::app

@@ -100,6 +100,10 @@ class ParkingManager : public SceneComponent {
   bool timedOut_ = false;
 };
 
+/// A level's clocks run while its referee does: not once it has finished or failed, nor once it is
+/// gone (four collisions destroy it).
+inline bool levelRuns(const ParkingManager* referee) { return referee && referee->running(); }
+
 /// Stops the object tagged "Player": its body turns kinematic.
 void freezePlayer(Scene& scene);
 

@@ -19,6 +19,12 @@ void TimeDown::describe(ClassBuilder<TimeDown>& c) {
 
 void TimeDown::onFrame() {
   if (ranOut_) return;
+  if (!sawLevel_)
+    if (auto* m = getComponent<ParkingManager>()) {
+      level_ = *m;
+      sawLevel_ = true;
+    }
+  if (sawLevel_ && !levelRuns(level_.get())) return;
   std::string shown;
   if (runCountdown(minutes, seconds, time().deltaTime)) {
     shown = plainNumber(std::floor(minutes)) + ":" + plainNumber(seconds > 0 ? std::floor(seconds) : 0.0f);
@@ -30,7 +36,7 @@ void TimeDown::onFrame() {
   if (Text* t = _text.get()) t->text = shown;
   if (minutes > 0 || seconds > 0) return;
   ranOut_ = true;
-  if (auto* m = getComponent<ParkingManager>()) m->TimeFailed();
+  if (auto* m = level_.get()) m->TimeFailed();
 }
 
 }  // namespace bus

@@ -1,6 +1,6 @@
 #pragma once
 // TimeDown: a stand-alone minutes-and-seconds countdown on the level manager's object; the level
-// fails when it runs out.
+// fails when it runs out. It stops with the level, finished or failed.
 
 #include "platform/Ref.h"
 #include "platform/SceneComponent.h"
@@ -10,6 +10,7 @@ namespace bus {
 template <class T>
 class ClassBuilder;
 class Text;
+class ParkingManager;
 
 class TimeDown : public SceneComponent {
  public:
@@ -24,6 +25,8 @@ class TimeDown : public SceneComponent {
 
  private:
   bool ranOut_ = false;
+  Ref<ParkingManager> level_;
+  bool sawLevel_ = false;
 };
 
 }  // namespace bus

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "missions/ParkingManager.h"
 #include "platform/Reflect.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/widgets/Text.h"
 
@@ -22,6 +24,14 @@ void Timer::describe(ClassBuilder<Timer>& c) {
 void Timer::onBegin() { starttime = static_cast<float>(SceneComponent::time().time); }
 
 void Timer::onFrame() {
+  // The referee is looked up until seen: the layout that carries it may be shown after this begins.
+  if (!sawLevel_)
+    if (GameObject* o = scene().findWithTag("Manager"))
+      if (auto* m = o->getComponent<ParkingManager>()) {
+        level_ = *m;
+        sawLevel_ = true;
+      }
+  if (sawLevel_ && !levelRuns(level_.get())) return;
   timecount = static_cast<float>(SceneComponent::time().time) - starttime;
   minutes = static_cast<int>(std::floor(timecount / 60));
   seconds = static_cast<int>(std::floor(std::fmod(timecount, 60.0f)));

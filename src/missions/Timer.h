@@ -1,5 +1,6 @@
 #pragma once
-// Timer: the time since the level began, as minutes, seconds and hundredths.
+// Timer: the time since the level began, as minutes, seconds and hundredths. It stops where the
+// level ends, finished or failed, so that the finish menu shows how long the parking took.
 
 #include "platform/Ref.h"
 #include "platform/SceneComponent.h"
@@ -9,6 +10,7 @@ namespace bus {
 template <class T>
 class ClassBuilder;
 class Text;
+class ParkingManager;
 
 class Timer : public SceneComponent {
  public:
@@ -26,6 +28,10 @@ class Timer : public SceneComponent {
   void onFrame() override;
 
   static void describe(ClassBuilder<Timer>& c);
+
+ private:
+  Ref<ParkingManager> level_;
+  bool sawLevel_ = false;
 };
 
 }  // namespace bus

@@ -11,8 +11,9 @@
 namespace bus {
 namespace {
 
-// The bot plays from the profile screen through the garage, one run along the route and the first four
-// parking levels, on Bullet and a fresh store, acting only through the input stream.
+// The bot plays from the profile screen through the garage, one run along the route and all six
+// parking levels (the last couples its trailer first), on Bullet and a fresh store, acting only
+// through the input stream.
 TEST(Tour, TheBotReachesEveryGoalAndTheStoreShowsIt) {
   test::TestScene t;
   t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
@@ -35,6 +36,9 @@ TEST(Tour, TheBotReachesEveryGoalAndTheStoreShowsIt) {
   EXPECT_EQ(s.getInt(keys::CarID), 1);
   EXPECT_EQ(s.getInt(keys::compose(keys::CarColor, 1)), 4);
   EXPECT_GE(s.getInt(keys::compose(keys::Engine, 1)), 1);
+  EXPECT_NE(all.find("couples the trailer"), std::string::npos) << all;
+  for (int level = 0; level < 6; ++level) EXPECT_GE(s.getInt(keys::compose(keys::Star, level)), 1) << level;
+  EXPECT_EQ(s.getInt(keys::LevelNum), 7);
   EXPECT_EQ(t.runtime().activeSceneName(), "Garage");
   EXPECT_EQ(t.runtime().log().count(LogLevel::Error), 0) << all;
 }

@@ -68,6 +68,10 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   load(0);
   ASSERT_EQ(layoutsShown(), "10000");
   EXPECT_FALSE(shown("Canvas/TimePanel"));
+  // The lot has no fuel station, so the dashboard offers no refuelling.
+  Transform* refuel = car->transform().find("Dashboard/RefuelButton");
+  ASSERT_TRUE(refuel);
+  EXPECT_FALSE(refuel->gameObject().activeSelf());
   auto* checkpoints = find("Layouts/Level0/Checkpoints")->getComponent<CheckpointManager>();
 
   // Creep up to the bay 40 m ahead, slowing as it nears, then hold the parking brake.
@@ -111,6 +115,10 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   EXPECT_TRUE(car->gameObject().getComponent<RigidBody>()->isKinematic);
   EXPECT_FALSE(shown("Canvas/Controls"));
   EXPECT_FALSE(shown("Canvas/CountPanel"));
+  // The drive's clock stopped at the finish.
+  const std::string took = text("Canvas/Elapsed/Clock");
+  t.step(60);
+  EXPECT_EQ(text("Canvas/Elapsed/Clock"), took);
 
   // Next: the second, timed layout, with a fresh bus at the start and an interstitial asked for.
   auto interstitials = [this] {

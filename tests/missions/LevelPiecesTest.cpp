@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MissionFixture.h"
 #include "body/FlashLight.h"
@@ -270,6 +271,45 @@ TEST(Timer, ShowsMinutesSecondsAndHundredths) {
   EXPECT_EQ(timer.minutes, 1);
   EXPECT_EQ(timer.seconds, 15);
   EXPECT_EQ(timer.fraction, 50);
+}
+
+// Both clocks stand still from the moment the level ends, however it ends: the finish menu and the
+// failure menu show the time it ended at.
+TEST(Timer, TheClocksStopWhereTheLevelEnds) {
+  enum class End { Parked, TimedOut, Crashed };
+  for (End end : {End::Parked, End::TimedOut, End::Crashed}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    Level l(end == End::TimedOut, 0, 3);
+    auto& timer = l.t.object("Stopwatch").addComponent<Timer>();
+    Text& elapsed = l.label("Elapsed");
+    timer.timerLabel = elapsed;
+    auto& clock = l.referee.addComponent<TimeDown>();
+    Text& left = l.label("Left");
+    clock._text = left;
+    clock.minutes = 5;
+    l.t.step();
+    if (end == End::Parked) {
+      l.park(true);
+      l.seconds(4.5f);
+      ASSERT_TRUE(l.finishMenu.activeSelf());
+    } else if (end == End::TimedOut) {
+      l.seconds(3.5f);
+      ASSERT_TRUE(l.failedMenu.activeSelf());
+    } else {
+      std::vector<CollisionItem*> obstacles;
+      for (const char* name : {"Cone", "Post", "Wall", "Car"})
+        obstacles.push_back(&l.t.object(name).addComponent<CollisionItem>());
+      l.seconds(1);
+      for (CollisionItem* c : obstacles) c->onHit(hitBy(l.bus));
+      l.t.step();
+      ASSERT_TRUE(l.failedMenu.activeSelf());
+    }
+    const std::string elapsedAtEnd = elapsed.text, leftAtEnd = left.text;
+    EXPECT_NE(elapsedAtEnd, "00 : 00 : 00");
+    l.seconds(3);
+    EXPECT_EQ(elapsed.text, elapsedAtEnd);
+    EXPECT_EQ(left.text, leftAtEnd);
+  }
 }
 
 }  // namespace
