@@ -54,13 +54,6 @@ void collectClasses(const Json& v, std::set<std::string>& out) {
   for (const Json& e : v) collectClasses(e, out);
 }
 
-// Placed in Day_Scene and Day_Car on branches not merged yet. Empty this list once they are in.
-const std::set<std::string> kPlacedOnOtherBranches = {
-    "TimeDown",
-    "SphereCollider",
-    "CapsuleCollider",
-};
-
 TEST(ShippedScenes, EveryRegisteredClassIsUsedBySomeSceneOrPrefab) {
   std::filesystem::path folder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
   std::set<std::string> used;
@@ -71,14 +64,10 @@ TEST(ShippedScenes, EveryRegisteredClassIsUsedBySomeSceneOrPrefab) {
     ASSERT_FALSE(doc.is_discarded()) << entry.path();
     collectClasses(doc, used);
   }
-  std::string missing, stale;
-  for (const ClassInfo* c : test::gameRegistry().classes()) {
-    bool placed = used.count(c->name) > 0, tolerated = kPlacedOnOtherBranches.count(c->name) > 0;
-    if (!placed && !tolerated) missing += " " + c->name;
-    if (placed && tolerated) stale += " " + c->name;
-  }
+  std::string missing;
+  for (const ClassInfo* c : test::gameRegistry().classes())
+    if (!used.count(c->name)) missing += " " + c->name;
   EXPECT_EQ(missing, "") << "classes that no scene or prefab file uses";
-  EXPECT_EQ(stale, "") << "now used by a scene: take them off kPlacedOnOtherBranches";
 }
 
 }  // namespace
