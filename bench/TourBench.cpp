@@ -1,7 +1,8 @@
 // The whole tour with the bot at the controls, headless on Bullet: simulated frames per second
 // and how many times faster than real time. And one frame of the complete "Day_Scene", timed frame
-// by frame for its mean and 99th percentile: without physics, and on Bullet with the bot driving
-// round the loop (its look and fingers left out of the time).
+// by frame for its mean, 99th percentile and dearest in-game hour: without physics, and on Bullet
+// with the bot driving round the loop (its look and fingers left out of the time), over a few hours
+// of play and over a whole day and night.
 
 #include <benchmark/benchmark.h>
 
@@ -56,15 +57,31 @@ void dayFrames(benchmark::State& state, bool bullet) {
     runtime.step();
     micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
+  if (micros.empty()) return;
+  // The dearest in-game hour (20 s of play): lit street lamps at night must not stand out.
+  constexpr std::size_t kHourFrames = 1200;
+  double worstHour = 0;
+  for (std::size_t from = 0; from + kHourFrames <= micros.size(); from += kHourFrames) {
+    double hour = 0;
+    for (std::size_t i = from; i < from + kHourFrames; ++i) hour += micros[i];
+    worstHour = std::max(worstHour, hour / kHourFrames);
+  }
   std::sort(micros.begin(), micros.end());
   double sum = 0;
   for (double m : micros) sum += m;
   state.counters["mean_us"] = sum / static_cast<double>(micros.size());
   state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+  state.counters["worst_hour_us"] = worstHour;
 }
 void BM_DayScene_FrameTimes_NoPhysics(benchmark::State& state) { dayFrames(state, false); }
 void BM_DayScene_FrameTimes_Bullet(benchmark::State& state) { dayFrames(state, true); }
 BENCHMARK(BM_DayScene_FrameTimes_NoPhysics)->Iterations(6000);
 BENCHMARK(BM_DayScene_FrameTimes_Bullet)->Iterations(6000);
+// A whole in-game day and the next morning (the cycle's day is 24 x 1200 frames): dusk, the night
+// with every street lamp lit, and dawn.
+BENCHMARK(BM_DayScene_FrameTimes_NoPhysics)
+    ->Name("BM_DayScene_FrameTimes_WholeDay_NoPhysics")
+    ->Iterations(36000);
+BENCHMARK(BM_DayScene_FrameTimes_Bullet)->Name("BM_DayScene_FrameTimes_WholeDay_Bullet")->Iterations(36000);
 
 }  // namespace

@@ -54,6 +54,7 @@ GameObject& Scene::makeObject(std::string name, Transform* parent, bool isTempla
   if (parent && !parent->gameObject().destroyed() && parent->gameObject().isTemplate() == isTemplate) {
     o.transform_.parent_ = parent;
     parent->children_.push_back(&o.transform_);
+    o.transform_.moved();
   }
   o.refreshActive(o.transform_.parent_ ? o.transform_.parent_->gameObject().activeInHierarchy() : true);
   return o;
@@ -189,6 +190,7 @@ GameObject& Scene::copyTree(const GameObject& src, Transform* parent,
   o.transform_.localPosition_ = src.transform_.localPosition_;
   o.transform_.localRotation_ = src.transform_.localRotation_;
   o.transform_.localScale_ = src.transform_.localScale_;
+  o.transform_.moved();
   map[&src] = &o;
   map[&src.transform_] = &o.transform_;
   for (const auto& sc : src.components_) {
@@ -297,6 +299,7 @@ void Scene::destroyObjectNow(GameObject& o) {
   if (o.transform_.parent_) {
     o.transform_.parent_->detachChild(&o.transform_);
     o.transform_.parent_ = nullptr;
+    o.transform_.moved();
   }
   o.lifetime_.end();
   graveyard_.push_back(std::move(objects_[o.slot_]));

@@ -8,22 +8,59 @@ namespace bus {
 
 const Lifetime& lifetimeOf(const Transform& t) { return t.gameObject().lifetime_; }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+void Transform::moved() {
+  if (stale_) return;
+  stale_ = true;
+  for (Transform* c : children_) c->moved();
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+void Transform::turned() {
+  if (stale_) return;
+  for (Transform* c : children_) c->moved();
+  // A fresh transform has fresh parents.
+  worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+  worldScale_ = parent_ ? Vec3::Scale(parent_->worldScale_, localScale_) : localScale_;
+}
+
+void Transform::refreshWorld() const {
+  if (!stale_) return;
+  if (parent_) {
+    parent_->refreshWorld();
+    // The same arithmetic as walking the chain, so that a cached pose is bit for bit the walked one.
+    worldPosition_ = parent_->transformPoint(localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
+}
+
+Vec3 Transform::position() const {
+  refreshWorld();
+  return worldPosition_;
+}
+
+Quat Transform::rotation() const {
+  refreshWorld();
+  return worldRotation_;
+}
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  refreshWorld();
+  return worldScale_;
 }
 
 void Transform::setPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  moved();
 }
 
 void Transform::setRotation(Quat world) {
   localRotation_ = (parent_ ? parent_->rotation().inverse() * world : world).normalized();
+  turned();
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -84,12 +121,14 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   if (parent_) parent_->detachChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  moved();
   if (keepWorld) {
     setPosition(pos);
     setRotation(rot);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
     auto div = [](float v, float s) { return s != 0.0f ? v / s : v; };
     localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    moved();
   }
   gameObject().refreshActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }

@@ -25,9 +25,18 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
-  void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
+  void setLocalRotation(Quat r) {
+    localRotation_ = r.normalized();
+    turned();
+  }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    turned();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::Euler(deg)); }
 
@@ -77,6 +86,12 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void detachChild(Transform* child);
+  /// Marks the cached world pose of this transform and everything below it stale.
+  void moved();
+  /// After a change of the local rotation or scale only: this transform keeps its world position.
+  void turned();
+  /// Brings the cached world pose up to date, parents first.
+  void refreshWorld() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -84,6 +99,13 @@ class Transform {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  // World pose, kept until this transform or a parent moves: scenery is asked for it by every flare,
+  // camera and renderer each frame, and walking the chain each time dominated night frames.
+  // Invariant: a stale transform has only stale children.
+  mutable bool stale_ = true;
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable Vec3 worldScale_{1, 1, 1};
 };
 
 const Lifetime& lifetimeOf(const Transform& t);

@@ -1,6 +1,7 @@
 #include "world/SimpleFlare.h"
 
-#include <cstdio>
+#include <charconv>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -8,6 +9,27 @@
 #include "platform/render/MainCamera.h"
 
 namespace bus {
+
+namespace {
+
+// "(x, y, z)" to one decimal. Every lit street lamp writes one a frame, so no printf here.
+std::string scaleText(Vec3 s) {
+  char line[160];
+  char* at = line;
+  char* end = line + sizeof line;
+  *at++ = '(';
+  for (float v : {s.x, s.y, s.z}) {
+    if (at != line + 1) {
+      *at++ = ',';
+      *at++ = ' ';
+    }
+    at = std::to_chars(at, end - 2, v, std::chars_format::fixed, 1).ptr;
+  }
+  *at++ = ')';
+  return std::string(line, at);
+}
+
+}  // namespace
 
 void SimpleFlare::describe(ClassBuilder<SimpleFlare>& c) {
   c.field("flareType", &SimpleFlare::flareType)
@@ -43,9 +65,7 @@ void SimpleFlare::onFrame() {
   float x = positive ? multiplier * temp.x * Dist / 100 : temp.x + multiplier * Dist / 100;
   Vec3 s{x, temp.y, temp.z};
   t->transform().setLocalScale(s);
-  char line[96];
-  std::snprintf(line, sizeof line, "(%.1f, %.1f, %.1f)", s.x, s.y, s.z);
-  log().debug(line);
+  log().debug(scaleText(s));
 }
 
 }  // namespace bus

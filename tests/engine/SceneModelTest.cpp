@@ -1,6 +1,8 @@
 // Finding objects, references, templates, destroying and scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/Reflect.h"
 #include "platform/Time.h"
 #include "support/TestScene.h"
@@ -123,6 +125,89 @@ TEST(SceneModel, InstantiateCopiesFieldsAndPointsInnerRefsAtTheCopy) {
   EXPECT_EQ(copy.transform().position(), (Vec3{1, 2, 3}));
   t.step();
   EXPECT_EQ(ch->begun, 1) << "onBegin before the first frame";
+}
+
+// The world pose walked from the locals, link by link, as a transform without any kept pose would.
+struct Walked {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+Walked walk(const Transform& t) {
+  if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+  Walked p = walk(*t.parent());
+  return {t.parent()->transformPoint(t.localPosition()), p.rotation * t.localRotation(),
+          Vec3::Scale(p.scale, t.localScale())};
+}
+
+TEST(SceneModel, AKeptWorldPoseFollowsEveryMoveAboveIt) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& root, GameObject& mid, GameObject& leaf, GameObject& other)> move;
+  };
+  const Case cases[] = {
+      {"root moved",
+       [](auto& r, auto&, auto&, auto&) {
+         r.transform().setPosition({4, 0, -2});
+       }},
+      {"root turned",
+       [](auto& r, auto&, auto&, auto&) {
+         r.transform().setLocalEulerAngles({0, 90, 0});
+       }},
+      {"root scaled",
+       [](auto& r, auto&, auto&, auto&) {
+         r.transform().setLocalScale({2, 1, 3});
+       }},
+      {"middle turned in the world",
+       [](auto&, auto& m, auto&, auto&) { m.transform().setRotation(Quat::Euler(30, 0, 10)); }},
+      {"middle turned to look",
+       [](auto&, auto& m, auto&, auto&) {
+         m.transform().lookAt({10, 5, 0});
+       }},
+      {"middle re-parented",
+       [](auto&, auto& m, auto&, auto& o) { m.transform().setParent(&o.transform(), false); }},
+      {"leaf re-parented keeping its pose",
+       [](auto&, auto&, auto& l, auto& o) { l.transform().setParent(&o.transform(), true); }},
+      {"middle unparented", [](auto&, auto& m, auto&, auto&) { m.transform().setParent(nullptr, false); }},
+  };
+  for (const Case& c : cases) {
+    test::TestScene t;
+    GameObject& root = t.object("Root");
+    GameObject& mid = t.object("Mid", &root);
+    GameObject& leaf = t.object("Leaf", &mid);
+    GameObject& other = t.object("Other");
+    root.transform().setPosition({1, 2, 3});
+    root.transform().setLocalEulerAngles({0, 30, 0});
+    mid.transform().setLocalPosition({0, 1, 5});
+    mid.transform().setLocalScale({1, 2, 1});
+    leaf.transform().setLocalPosition({2, 0, 1});
+    leaf.transform().setLocalEulerAngles({10, 0, 0});
+    other.transform().setPosition({-3, 0, 7});
+    other.transform().setLocalEulerAngles({0, -45, 0});
+    for (GameObject* o : {&root, &mid, &leaf, &other}) o->transform().position();  // keep every pose
+    c.move(root, mid, leaf, other);
+    for (GameObject* o : {&root, &mid, &leaf}) {
+      Walked w = walk(o->transform());
+      EXPECT_EQ(o->transform().position(), w.position) << c.what << ": " << o->name();
+      EXPECT_EQ(o->transform().rotation(), w.rotation) << c.what << ": " << o->name();
+      EXPECT_EQ(o->transform().lossyScale(), w.scale) << c.what << ": " << o->name();
+    }
+  }
+}
+
+TEST(SceneModel, ACopyFollowsTheParentItWasPlacedUnder) {
+  test::TestScene t;
+  GameObject& proto = t.scene().createTemplate("Bus");
+  GameObject& seat = t.scene().createTemplate("Seat", &proto.transform());
+  seat.transform().setLocalPosition({0, 1, 2});
+  GameObject& holder = t.object("Holder");
+  holder.transform().setPosition({10, 0, 0});
+  GameObject& copy = t.scene().instantiate(proto, &holder.transform());
+  Transform* copied = copy.transform().child(0);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->position(), (Vec3{10, 1, 2}));
+  holder.transform().setPosition({20, 0, 0});
+  EXPECT_EQ(copied->position(), (Vec3{20, 1, 2}));
 }
 
 TEST(SceneModel, InstanceIdsAreUniqueInTheRuntimeAndRiseInCreationOrder) {

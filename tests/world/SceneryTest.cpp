@@ -75,8 +75,10 @@ TEST(SimpleFlare, WidthFollowsTheDistanceByItsTypeUpToTheFadeDistance) {
   struct Case {
     FlareType type;
     float want;
+    const char* logged;
   };
-  for (Case c : {Case{FlareType::Negative, 2.5f}, Case{FlareType::Positive, 1.5f}}) {
+  for (Case c : {Case{FlareType::Negative, 2.5f, "(2.5, 2.0, 3.0)"},
+                 Case{FlareType::Positive, 1.5f, "(1.5, 2.0, 3.0)"}}) {
     test::TestScene t;
     mainCamera(t);
     GameObject& o = t.object("Flare");
@@ -91,6 +93,7 @@ TEST(SimpleFlare, WidthFollowsTheDistanceByItsTypeUpToTheFadeDistance) {
     EXPECT_FLOAT_EQ(s.x, c.want);
     EXPECT_FLOAT_EQ(s.y, 2);
     EXPECT_FLOAT_EQ(s.z, 3);
+    EXPECT_EQ(t.log().entries().back().message, c.logged);
     EXPECT_NEAR(Vec3::Dot(o.transform().forward(), {0, 0, -1}), 1.0f, 1e-5f);  // faces the camera
 
     o.transform().setPosition({0, 0, 150});

@@ -63,8 +63,10 @@ void HeadlessRenderer::renderFrame() {
     bool visible = std::any_of(views.begin(), views.end(), [&](const auto& v) {
       return v.first && v.first->isActiveAndEnabled() && drawnBy(c.gameObject(), *v.first, v.second);
     });
-    auto [it, fresh] = seen_.try_emplace(&c, Ref<SceneComponent>(c), false);
-    if (!fresh && !it->second.first)
+    auto it = seen_.find(&c);
+    if (it == seen_.end())
+      it = seen_.try_emplace(&c, Ref<SceneComponent>(c), false).first;
+    else if (!it->second.first)
       it->second = {Ref<SceneComponent>(c), false};  // a new component at an old address
     if (visible == it->second.second) return;
     it->second.second = visible;
