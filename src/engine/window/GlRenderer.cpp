@@ -31,6 +31,8 @@ constexpr int kMaxSceneLamps = 64;
 // Shadows reach this far around the screen's camera, in metres, and this deep along the sun.
 constexpr float kShadowReach = 45;
 constexpr float kShadowDepth = 240;
+// Round meshes smaller on screen than this radius, in pixels, are drawn with fewer facets.
+constexpr float kCoarseBelowPixels = 14;
 
 // Attribute locations: per vertex 0 to 2, per instance from 3 (the model matrix takes 3 to 6).
 constexpr unsigned kModel = 3, kColour = 7, kGlow = 8, kUv = 9, kLampsA = 10, kLampsB = 11;
@@ -213,9 +215,9 @@ std::vector<Vertex> cube() {
 }
 
 /// A sphere of radius 0.5, stretched by `stretch` along y between the caps (a capsule when > 0).
-std::vector<Vertex> sphere(float stretch) {
+std::vector<Vertex> sphere(float stretch, bool coarse) {
   std::vector<Vertex> v;
-  const int rings = 12, segments = 16;
+  const int rings = coarse ? 6 : 12, segments = coarse ? 8 : 16;
   auto point = [&](int ring, int seg) {
     float th = kPi * ring / rings, ph = 2 * kPi * seg / segments;
     Vec3 n{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
@@ -232,9 +234,9 @@ std::vector<Vertex> sphere(float stretch) {
   return v;
 }
 
-std::vector<Vertex> cylinder() {
+std::vector<Vertex> cylinder(bool coarse) {
   std::vector<Vertex> v;
-  const int segments = 16;
+  const int segments = coarse ? 8 : 16;
   for (int s = 0; s < segments; ++s) {
     float a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments;
     Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
@@ -260,16 +262,17 @@ std::vector<Vertex> plane(float half) {
   return v;
 }
 
-std::vector<Vertex> verticesOf(PrimitiveMesh kind) {
+/// `coarse`: fewer facets, for round meshes that cover few pixels.
+std::vector<Vertex> verticesOf(PrimitiveMesh kind, bool coarse) {
   switch (kind) {
     case PrimitiveMesh::Cube:
       return cube();
     case PrimitiveMesh::Sphere:
-      return sphere(0);
+      return sphere(0, coarse);
     case PrimitiveMesh::Capsule:
-      return sphere(0.5f);
+      return sphere(0.5f, coarse);
     case PrimitiveMesh::Cylinder:
-      return cylinder();
+      return cylinder(coarse);
     case PrimitiveMesh::Plane:
       return plane(5);  // a plane is 10 m across, as scenes expect
     case PrimitiveMesh::Quad: {
@@ -327,7 +330,9 @@ GlRenderer::GlRenderer() {
   depthProgram_ = link(kDepthVertex, kDepthFragment);
   depthViewProjection_ = glGetUniformLocation(depthProgram_, "viewProjection");
   glGenBuffers(1, &instanceBuffer_);
-  for (int k = 1; k < static_cast<int>(meshes_.size()); ++k) build(static_cast<PrimitiveMesh>(k));
+  for (int k = 1; k < static_cast<int>(meshes_.size()); ++k) build(static_cast<PrimitiveMesh>(k), false);
+  for (PrimitiveMesh k : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder})
+    build(k, true);
   glGenVertexArrays(1, &stream_.vao);
   glGenBuffers(1, &stream_.vbo);
   glBindVertexArray(stream_.vao);
@@ -337,11 +342,12 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
-  for (Mesh& m : meshes_) {
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.ebo) glDeleteBuffers(1, &m.ebo);
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-  }
+  for (auto* set : {&meshes_, &coarseMeshes_})
+    for (Mesh& m : *set) {
+      if (m.vbo) glDeleteBuffers(1, &m.vbo);
+      if (m.ebo) glDeleteBuffers(1, &m.ebo);
+      if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    }
   if (stream_.vbo) glDeleteBuffers(1, &stream_.vbo);
   if (stream_.vao) glDeleteVertexArrays(1, &stream_.vao);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
@@ -406,8 +412,8 @@ void GlRenderer::use(int features) {
   }
 }
 
-void GlRenderer::build(PrimitiveMesh kind) {
-  std::vector<Vertex> v = verticesOf(kind);
+void GlRenderer::build(PrimitiveMesh kind, bool coarse) {
+  std::vector<Vertex> v = verticesOf(kind, coarse);
   // Shared corners once, so that the software renderer shades each of them once.
   std::vector<Vertex> unique;
   std::vector<unsigned> index;
@@ -418,7 +424,7 @@ void GlRenderer::build(PrimitiveMesh kind) {
     if (fresh) unique.push_back(x);
     index.push_back(it->second);
   }
-  Mesh& m = meshes_[static_cast<std::size_t>(kind)];
+  Mesh& m = (coarse ? coarseMeshes_ : meshes_)[static_cast<std::size_t>(kind)];
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ebo);
@@ -684,25 +690,31 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
 }
 
 void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, std::vector<Batch>& opaque,
-                        std::vector<Batch>& blended) {
+                        std::vector<Batch>& blended, float pixelsPerRadian) {
   const std::array<Vec4, 6> planes = frustumOf(vp);
   order_.clear();
+  coarse_.assign(items_.size(), false);
   std::vector<std::size_t> late;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
     if (!(mask & (1 << (it.object->layer() & 31)))) continue;
     if (shadowCasters && (!it.casts || it.blended)) continue;
     if (outside(planes, it.centre, it.radius)) continue;
+    // Round meshes a few pixels across look the same with fewer facets.
+    const float d2 = (it.centre - eye).sqrMagnitude();
+    if (coarseMeshes_[static_cast<std::size_t>(it.mesh)].vao &&
+        it.radius * pixelsPerRadian < kCoarseBelowPixels * std::sqrt(d2))
+      coarse_[i] = true;
     if (it.blended) {
       late.push_back(i);
       continue;
     }
-    order_.emplace_back((it.centre - eye).sqrMagnitude(), i);
+    order_.emplace_back(d2, i);
   }
   // Alike meshes together, and near ones first within them, so that hidden pixels are skipped.
   auto key = [this](std::size_t i) {
     const Item& it = items_[i];
-    return std::tuple(it.mesh, it.texture, it.reflection, it.flipped, it.instance.lamps[0] >= 0);
+    return std::tuple(it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.instance.lamps[0] >= 0);
   };
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
     auto ka = key(a.second), kb = key(b.second);
@@ -713,8 +725,8 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
   auto add = [&](std::vector<Batch>& out, std::size_t i) {
     const Item& it = items_[i];
     if (out.empty() || key(i) != key(last) || out.back().first + out.back().count != instances_.size())
-      out.push_back(
-          {it.mesh, it.texture, it.reflection, it.flipped, it.instance.lamps[0] >= 0, instances_.size(), 0});
+      out.push_back({it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.instance.lamps[0] >= 0,
+                     instances_.size(), 0});
     last = i;
     out.back().count += 1;
     instances_.push_back(it.instance);
@@ -733,7 +745,7 @@ void GlRenderer::drawBatches(std::span<const Batch> batches, bool invert, bool c
   int program = -1;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (const Batch& b : batches) {
-    const Mesh& m = meshes_[static_cast<std::size_t>(b.mesh)];
+    const Mesh& m = (b.coarse ? coarseMeshes_ : meshes_)[static_cast<std::size_t>(b.mesh)];
     if (culling && !m.twoSided) {
       glEnable(GL_CULL_FACE);
       // Our meshes wind clockwise as the camera sees their outside; a mirror turns that round.
@@ -817,7 +829,8 @@ void GlRenderer::drawShadowMap(Vec3 lightDir, int size, Vec3 eye, Vec3 forward) 
   shadowMatrix_ = toTexture * lightVp;
 
   std::vector<Batch> casters, none;
-  gather(lightVp, ~0, centre, true, casters, none);
+  // Every caster is as far as the shadow's reach, for its shape in the map.
+  gather(lightVp, ~0, centre, true, casters, none, static_cast<float>(size) / 2);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, size, size);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -847,7 +860,9 @@ void GlRenderer::drawView(const Camera& cam, const Mat4& view, const Mat4& proj,
   state_.viewport = {static_cast<float>(width), static_cast<float>(height)};
   ++stamp_;
   std::vector<Batch> opaque, blended;
-  gather(vp, cam.cullingMask, eye, false, opaque, blended);
+  // Pixels across per unit of size over distance, from the lens's vertical scale.
+  gather(vp, cam.cullingMask, eye, false, opaque, blended,
+         std::abs(proj.at(1, 1)) * static_cast<float>(height) / 2);
   drawBatches(opaque, invertCulling, true, false);
   drawBatches(blended, invertCulling, true, false);
   glDisable(GL_CULL_FACE);

@@ -98,18 +98,19 @@ class GlRenderer {
   /// A run of instances drawn in one call.
   struct Batch {
     PrimitiveMesh mesh;
+    bool coarse;
     unsigned texture, reflection;
     bool flipped, lamps;
     std::size_t first, count;
   };
-  void build(PrimitiveMesh kind);
+  void build(PrimitiveMesh kind, bool coarse);
   /// The GL texture a material slot samples: a render target's picture, or the slot's pixels.
   unsigned textureOf(const std::shared_ptr<Texture>& t);
   Target* targetOf(const std::shared_ptr<Texture>& t);
   void dropTargets();
   /// The items a view of `vp` sees (through `mask`), as batches over instances_ uploaded for it.
   void gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, std::vector<Batch>& opaque,
-              std::vector<Batch>& blended);
+              std::vector<Batch>& blended, float pixelsPerRadian);
   void drawBatches(std::span<const Batch> batches, bool invert, bool culling, bool depthOnly);
   /// The variant with `features` (and the frame's own), compiled on first use.
   Program& programFor(int features);
@@ -129,7 +130,7 @@ class GlRenderer {
   int frameFeatures_ = 0;
   FrameState state_;
   unsigned long long stamp_ = 0;
-  std::array<Mesh, 7> meshes_{};
+  std::array<Mesh, 7> meshes_{}, coarseMeshes_{};
   Mesh stream_{};
   unsigned instanceBuffer_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
@@ -142,6 +143,7 @@ class GlRenderer {
   std::vector<Item> items_;
   std::vector<std::pair<float, std::size_t>> order_;
   std::vector<Instance> instances_;
+  std::vector<bool> coarse_;
   Scene* scene_ = nullptr;
 };
 
