@@ -33,9 +33,10 @@ struct CruisingDayScene {
   std::unique_ptr<app::Bot> bot;
 
   /// False, with the benchmark told why, when the scene cannot be set going.
-  bool start(benchmark::State& state, bool bullet) {
+  /// `backends`: a window's, to draw it; headless ones by default.
+  bool start(benchmark::State& state, bool bullet, engine::Backends backends = {}) {
     registerGame(registry);
-    runtime = std::make_unique<engine::Runtime>(registry, nullptr, shippedScenes());
+    runtime = std::make_unique<engine::Runtime>(registry, nullptr, shippedScenes(), std::move(backends));
     if (bullet) runtime->setPhysics(std::make_unique<engine::BulletPhysics>());
     runtime->log().setSink([](const LogEntry&) {});
     if (!runtime->loadSceneNow("Day_Scene")) {

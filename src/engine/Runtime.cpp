@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/Prefabs.h"
 #include "engine/headless/HeadlessApp.h"
@@ -162,6 +163,7 @@ void Runtime::step() {
 
   physicsAccumulator_ += time().deltaTime;
   physicsStepsLastFrame_ = 0;
+  const auto physicsStart = std::chrono::steady_clock::now();
   while (physicsStepsLastFrame_ < options_.maxPhysicsStepsPerFrame &&
          physicsAccumulator_ >= time().fixedDeltaTime - 1e-7) {
     services_.physics_->step(scene_, time().fixedDeltaTime);
@@ -169,6 +171,8 @@ void Runtime::step() {
     ++physicsStepsLastFrame_;
   }
   physicsAccumulator_ = std::min<double>(physicsAccumulator_, time().fixedDeltaTime);
+  physicsSecondsLastFrame_ =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
 
   services_.ads_->update(t.unscaledDeltaTime);
   scene_.dispatchBegin();

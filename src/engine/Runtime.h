@@ -133,6 +133,8 @@ class Runtime final : public SceneManager {
   void setFrameSeconds(float seconds) { options_.frameSeconds = seconds; }
   /// Physics steps the last frame ran: none on some frames when frames are shorter than a step.
   int physicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+  /// Wall-clock seconds the last frame spent in physics steps, for the frame-time split.
+  double physicsSecondsLastFrame() const { return physicsSecondsLastFrame_; }
   /// How far the time waiting for the next physics step has got, in [0, 1] of a step; a renderer
   /// draws between the last two steps by it.
   float physicsStepFraction() const;
@@ -154,6 +156,7 @@ class Runtime final : public SceneManager {
   std::string activeScene_;
   double physicsAccumulator_ = 0;
   int physicsStepsLastFrame_ = 0;
+  double physicsSecondsLastFrame_ = 0;
 
   struct PendingLoad {
     std::string name;

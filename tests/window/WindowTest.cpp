@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/window/WidgetPainter.h"
@@ -35,7 +37,7 @@ struct Pixel {
 struct Windowed {
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<test::TestScene> scene;
-  Windowed() {
+  explicit Windowed(engine::RuntimeOptions options = {}) {
     std::string error;
     window = engine::Window::open(640, 480, error);
     EXPECT_NE(window, nullptr) << error;
@@ -43,7 +45,7 @@ struct Windowed {
       scene = std::make_unique<test::TestScene>();
       return;
     }
-    scene = std::make_unique<test::TestScene>(nullptr, engine::RuntimeOptions{}, window->backends());
+    scene = std::make_unique<test::TestScene>(nullptr, std::move(options), window->backends());
     window->attach(scene->runtime());
     window->setRealTime(false);
   }
@@ -581,6 +583,110 @@ TEST(Window, FingersReachTheInputPortAsTouchesSeveralAtOnce) {
   EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
   ASSERT_TRUE(window.frame());
   EXPECT_EQ(in.touchCount(), 0);
+}
+
+// A box and a ball over the ground under a sun that casts shadows: the ground darkens under them,
+// and nowhere once the sun's shadows are off.
+TEST(Window, TheSunCastsShadowsOnlyWhenItsLightSaysSo) {
+  Windowed w;
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  t.load(Json::parse(R"({
+    "assets": {"materials": {"Grey": {"colors": {"_Color": [0.8, 0.8, 0.8]}}, "Red": {"colors": {"_Color": [1, 0, 0]}}}},
+    "objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 6, -10], "rotation": [30, 0, 0], "components": [{"Camera": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 1]}}]},
+      {"name": "Ground", "components": [{"MeshRenderer": {"mesh": "Plane", "materials": ["Grey"]}}]},
+      {"name": "Box", "position": [0, 1.5, 0], "components": [{"MeshRenderer": {"mesh": "Cube", "materials": ["Red"]}}]},
+      {"name": "Ball", "position": [-2.5, 1, 1], "components": [{"MeshRenderer": {"mesh": "Sphere", "materials": ["Red"]}}]},
+      {"name": "Sun", "rotation": [60, 30, 0], "components": [{"Light": {"type": "Directional", "intensity": 1, "shadows": "Hard"}}]}
+    ]})"));
+  Light* sun = t.scene().find("Sun")->getComponent<Light>();
+  Shot on = shoot(w);
+  sun->shadows = LightShadows::None;
+  Shot off = shoot(w);
+  ASSERT_FALSE(on.rgb.empty());
+  ASSERT_FALSE(off.rgb.empty());
+  // Grey ground in both pictures, clearly darker with shadows.
+  int shaded = 0, lighter = 0;
+  for (int y = 0; y < on.h; ++y)
+    for (int x = 0; x < on.w; ++x) {
+      Pixel a = on.at(x, y), b = off.at(x, y);
+      bool ground = std::abs(b.r - b.g) < 10 && std::abs(b.g - b.b) < 10 && b.r > 60;
+      if (!ground) continue;
+      if (a.r + a.g + a.b < b.r + b.g + b.b - 60) ++shaded;
+      if (a.r + a.g + a.b > b.r + b.g + b.b + 6) ++lighter;
+    }
+  EXPECT_GT(shaded, on.w * on.h / 400) << "shadows of the box and the ball on the ground";
+  EXPECT_EQ(lighter, 0) << "shadows only take light away";
+}
+
+// The camera, a mirror ahead of it in the sun and a glowing red box behind it, all inside a big green box.
+// Back faces are culled, so from inside the big box its walls are not drawn, straight or in the mirror: the
+// background shows around the reflected red box.
+TEST(Window, AMirrorShowsTheSceneBehindTheCameraAndCullsBackFacesInItsReflection) {
+  Windowed w;
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  t.load(Json::parse(R"({
+    "assets": {"materials": {
+      "Red": {"colors": {"_Color": [1, 0, 0], "_EmissionColor": [1, 0, 0]}}, "Green": {"colors": {"_Color": [0, 1, 0]}},
+      "Glass": {"colors": {"_Color": [1, 1, 1]}, "textures": {"_ReflectionTex": null}}}},
+    "objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"Camera": {"fieldOfView": 60, "clearFlags": "SolidColor", "backgroundColor": [0, 0, 1]}}]},
+      {"name": "Mirror", "position": [0, 0, 4], "rotation": [-90, 0, 0], "scale": [0.3, 1, 0.3],
+       "components": [{"MeshRenderer": {"mesh": "Plane", "materials": ["Glass"]}}, {"MirrorReflection": {}}]},
+      {"name": "Behind", "position": [0, 0, -4], "components": [{"MeshRenderer": {"mesh": "Cube", "materials": ["Red"]}}]},
+      {"name": "Room", "scale": [40, 40, 40], "components": [{"MeshRenderer": {"mesh": "Cube", "materials": ["Green"]}}]},
+      {"name": "Sun", "rotation": [30, 0, 0], "components": [{"Light": {"type": "Directional", "intensity": 1}}]}
+    ]})"));
+  std::vector<Shot> shots = film(w, 3, {3});
+  ASSERT_EQ(shots.size(), 1u);
+  const Shot& s = shots[0];
+  ASSERT_FALSE(s.rgb.empty());
+  Pixel centre = s.at(s.w / 2, s.h / 2);
+  EXPECT_GT(centre.r, 100) << "the red box behind the camera, in the mirror";
+  EXPECT_LT(centre.g, 60);
+  Pixel corner = s.at(10, 10);
+  EXPECT_GT(corner.b, 200) << "the room's walls face away from the camera";
+  EXPECT_LT(corner.g, 60);
+  // The mirror's glass spans about 90 px at 4 m; between the box's edge and the glass's, the
+  // reflection shows the background.
+  Pixel besideBox = s.at(s.w / 2 + 38, s.h / 2);
+  EXPECT_GT(besideBox.b, 150) << "the room's walls face away from the reflection too";
+  EXPECT_LT(besideBox.g, 60);
+}
+
+// Every shipped scene shows a picture: several colours, none of them filling nearly all of it.
+TEST(Window, EveryShippedSceneDrawsAPicture) {
+  const std::filesystem::path folder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    engine::RuntimeOptions options;
+    options.sceneFolder = folder;
+    Windowed w(options);
+    ASSERT_NE(w.window, nullptr);
+    ASSERT_TRUE(w.scene->runtime().loadSceneNow(name));
+    w.scene->runtime().log().setSink([](const LogEntry&) {});
+    std::vector<Shot> shots = film(w, 4, {4});
+    ASSERT_EQ(shots.size(), 1u);
+    const Shot& s = shots[0];
+    ASSERT_FALSE(s.rgb.empty());
+    std::map<int, int> colours;
+    int samples = 0;
+    for (int y = 0; y < s.h; y += 4)
+      for (int x = 0; x < s.w; x += 4, ++samples) {
+        Pixel p = s.at(x, y);
+        ++colours[(p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16)];
+      }
+    int most = 0;
+    for (const auto& [c, n] : colours) most = std::max(most, n);
+    EXPECT_GE(colours.size(), 5u);
+    EXPECT_LT(most, samples * 8 / 10);
+  }
 }
 
 }  // namespace

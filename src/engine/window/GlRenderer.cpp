@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <map>
 #include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/Camera.h"
@@ -17,81 +22,137 @@ namespace bus::engine {
 
 namespace {
 
-// Lamps beyond this many per draw are left out, nearest first; the settings' pixel light count
+// Lamps beyond this many per mesh are left out, nearest first; the settings' pixel light count
 // lowers it further.
 constexpr int kMaxLamps = 8;
+// Lamps the whole frame can light with, nearest the screen's camera first.
+constexpr int kMaxSceneLamps = 64;
+
+// Shadows reach this far around the screen's camera, in metres, and this deep along the sun.
+constexpr float kShadowReach = 45;
+constexpr float kShadowDepth = 240;
+// Round meshes smaller on screen than this radius, in pixels, are drawn with fewer facets.
+constexpr float kCoarseBelowPixels = 14;
+
+// Attribute locations: per vertex 0 to 2, per instance from 3 (the model matrix takes 3 to 6).
+constexpr unsigned kModel = 3, kColour = 7, kGlow = 8, kUv = 9, kLampsA = 10, kLampsB = 11;
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
-uniform mat4 mvp;
-uniform mat4 model;
-uniform vec4 uvTransform;  // scale, then offset
+layout(location = 3) in mat4 model;
+layout(location = 7) in vec4 color;
+layout(location = 8) in vec3 emission;
+layout(location = 9) in vec4 uvTransform;  // scale, then offset
+layout(location = 10) in ivec4 lampsA;
+layout(location = 11) in ivec4 lampsB;
+uniform mat4 viewProjection;
 out vec3 worldNormal;
 out vec3 worldPosition;
 out vec2 texCoord;
+flat out vec4 baseColor;
+flat out vec3 glow;
+flat out ivec4 lampA;
+flat out ivec4 lampB;
 void main() {
+  vec4 world = model * vec4(position, 1.0);
   worldNormal = mat3(model) * normal;
+  worldPosition = world.xyz;
   texCoord = uv * uvTransform.xy + uvTransform.zw;
-  worldPosition = (model * vec4(position, 1.0)).xyz;
-  gl_Position = mvp * vec4(position, 1.0);
+  baseColor = color;
+  glow = emission;
+  lampA = lampsA;
+  lampB = lampsB;
+  gl_Position = viewProjection * world;
 })";
 
-const char* kFragment = R"(#version 330 core
-const int kMaxLamps = 8;  // as in the code that fills the arrays
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 3) in mat4 model;
+uniform mat4 viewProjection;
+void main() { gl_Position = viewProjection * (model * vec4(position, 1.0)); })";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
+
+// The fragment shader comes in variants with only the features a batch uses: the software renderer
+// runs every line of a shader for every pixel, taken branches or not.
+const char* kFragment = R"(
+const int kMaxSceneLamps = 64;  // as in the code that fills the arrays
 // Lights carry no cone angle, so every spot shares one: full inside 25 degrees, gone past 35.
 const float kSpotInner = 0.906;
 const float kSpotOuter = 0.819;
 in vec3 worldNormal;
 in vec3 worldPosition;
 in vec2 texCoord;
-uniform vec4 color;
-uniform int useTexture;
+flat in vec4 baseColor;
+flat in vec3 glow;
+flat in ivec4 lampA;
+flat in ivec4 lampB;
 uniform sampler2D mainTexture;
-uniform int useReflection;
 uniform sampler2D reflection;
 uniform vec2 viewportSize;
 uniform int fogMode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 fogColor;
 uniform vec3 fogParams;  // density, start, end
-uniform vec3 emission;
 uniform vec3 lightDir;
 uniform float lightIntensity;
 uniform vec3 ambient;
 uniform vec3 viewPosition;
-uniform int lampCount;
-uniform vec3 lampPosition[kMaxLamps];
-uniform vec3 lampColor[kMaxLamps];
-uniform vec3 lampDirection[kMaxLamps];
-uniform float lampRange[kMaxLamps];
-uniform int lampSpot[kMaxLamps];
+uniform vec4 lampPosition[kMaxSceneLamps];  // and its range
+uniform vec4 lampColor[kMaxSceneLamps];     // and whether it is a spot
+uniform vec3 lampDirection[kMaxSceneLamps];
+uniform mat4 shadowMatrix;
+uniform sampler2DShadow shadowMap;
 out vec4 fragColor;
+float sunlit(vec3 n) {
+#ifndef SHADOW
+  return 1.0;
+#else
+  // Nudged off the surface, so that it does not shadow itself.
+  vec4 p = shadowMatrix * vec4(worldPosition + n * 0.06, 1.0);
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  return texture(shadowMap, p.xyz);
+#endif
+}
 void main() {
   vec3 n = normalize(worldNormal);
-  // Faces are drawn from both sides, so they are lit on the side the camera sees.
+  // Planes and quads are drawn from both sides, so they are lit on the side the camera sees.
   if (dot(n, viewPosition - worldPosition) < 0.0) n = -n;
-  vec3 light = ambient + vec3(max(dot(n, -lightDir), 0.0) * lightIntensity);
-  for (int i = 0; i < lampCount; ++i) {
-    vec3 toLamp = lampPosition[i] - worldPosition;
+  float sun = max(dot(n, -lightDir), 0.0) * lightIntensity;
+  if (sun > 0.0) sun *= sunlit(n);
+  vec3 light = ambient + vec3(sun);
+#ifdef LAMPS
+  for (int i = 0; i < 8; ++i) {
+    int k = i < 4 ? lampA[i] : lampB[i - 4];
+    if (k < 0) break;
+    vec3 toLamp = lampPosition[k].xyz - worldPosition;
     float d = length(toLamp);
     vec3 l = toLamp / max(d, 1e-4);
-    float falloff = clamp(1.0 - d / lampRange[i], 0.0, 1.0);
-    float cone = lampSpot[i] != 0 ? smoothstep(kSpotOuter, kSpotInner, dot(-l, lampDirection[i])) : 1.0;
-    light += lampColor[i] * (max(dot(n, l), 0.0) * falloff * falloff * cone);
+    float falloff = clamp(1.0 - d / lampPosition[k].w, 0.0, 1.0);
+    float cone = lampColor[k].w != 0.0 ? smoothstep(kSpotOuter, kSpotInner, dot(-l, lampDirection[k])) : 1.0;
+    light += lampColor[k].rgb * (max(dot(n, l), 0.0) * falloff * falloff * cone);
   }
-  vec4 base = color;
-  if (useTexture != 0) base *= texture(mainTexture, texCoord);
+#endif
+  vec4 base = baseColor;
+#ifdef TEXTURE
+  base *= texture(mainTexture, texCoord);
+#endif
   // A mirror's camera shares the viewer's projection, so its picture lines up with the screen.
-  if (useReflection != 0) base.rgb *= texture(reflection, gl_FragCoord.xy / viewportSize).rgb;
-  vec3 lit = base.rgb * light + emission;
-  if (fogMode != 0) {
+#ifdef REFLECTION
+  base.rgb *= texture(reflection, gl_FragCoord.xy / viewportSize).rgb;
+#endif
+  vec3 lit = base.rgb * light + glow;
+#ifdef FOG
+  {
     float d = length(viewPosition - worldPosition);
     float f = fogMode == 1 ? (fogParams.z - d) / max(fogParams.z - fogParams.y, 1e-4)
             : fogMode == 2 ? exp(-fogParams.x * d)
                            : exp(-(fogParams.x * d) * (fogParams.x * d));
     lit = mix(fogColor, lit, clamp(f, 0.0, 1.0));
   }
+#endif
   fragColor = vec4(lit, base.a);
 })";
 
@@ -119,9 +180,12 @@ float largestScale(const Mat4& m) {
   return s;
 }
 
-unsigned compile(GLenum kind, const char* source) {
+unsigned compile(GLenum kind, const char* source, const std::string& defines = {}) {
   unsigned s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const bool bare = std::string_view(source).starts_with("#version");
+  const std::string head = bare ? std::string() : "#version 330 core\n" + defines;
+  const char* parts[] = {head.c_str(), source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   return s;
 }
@@ -151,9 +215,9 @@ std::vector<Vertex> cube() {
 }
 
 /// A sphere of radius 0.5, stretched by `stretch` along y between the caps (a capsule when > 0).
-std::vector<Vertex> sphere(float stretch) {
+std::vector<Vertex> sphere(float stretch, bool coarse) {
   std::vector<Vertex> v;
-  const int rings = 12, segments = 16;
+  const int rings = coarse ? 6 : 12, segments = coarse ? 8 : 16;
   auto point = [&](int ring, int seg) {
     float th = kPi * ring / rings, ph = 2 * kPi * seg / segments;
     Vec3 n{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
@@ -164,14 +228,15 @@ std::vector<Vertex> sphere(float stretch) {
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       Vertex a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1), d = point(r, s + 1);
-      for (const Vertex& x : {a, b, c, a, c, d}) v.push_back(x);
+      // Wound like the cube's faces, so that culling keeps the outside.
+      for (const Vertex& x : {a, c, b, a, d, c}) v.push_back(x);
     }
   return v;
 }
 
-std::vector<Vertex> cylinder() {
+std::vector<Vertex> cylinder(bool coarse) {
   std::vector<Vertex> v;
-  const int segments = 16;
+  const int segments = coarse ? 8 : 16;
   for (int s = 0; s < segments; ++s) {
     float a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments;
     Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
@@ -179,8 +244,8 @@ std::vector<Vertex> cylinder() {
     Vec3 up{0, 1, 0}, down{0, -1, 0};
     float u0 = static_cast<float>(s) / segments, u1 = static_cast<float>(s + 1) / segments;
     for (const Vertex& x :
-         {Vertex{p0 + down, n0, {u0, 1}}, Vertex{p1 + down, n1, {u1, 1}}, Vertex{p1 + up, n1, {u1, 0}},
-          Vertex{p0 + down, n0, {u0, 1}}, Vertex{p1 + up, n1, {u1, 0}}, Vertex{p0 + up, n0, {u0, 0}}})
+         {Vertex{p0 + down, n0, {u0, 1}}, Vertex{p1 + up, n1, {u1, 0}}, Vertex{p1 + down, n1, {u1, 1}},
+          Vertex{p0 + down, n0, {u0, 1}}, Vertex{p0 + up, n0, {u0, 0}}, Vertex{p1 + up, n1, {u1, 0}}})
       v.push_back(x);
     auto cap = [](Vec3 p) { return Vec2{p.x + 0.5f, p.z + 0.5f}; };
     for (const Vertex& x : {Vertex{up, up, {0.5f, 0.5f}}, Vertex{p1 + up, up, cap(p1)},
@@ -197,16 +262,17 @@ std::vector<Vertex> plane(float half) {
   return v;
 }
 
-std::vector<Vertex> verticesOf(PrimitiveMesh kind) {
+/// `coarse`: fewer facets, for round meshes that cover few pixels.
+std::vector<Vertex> verticesOf(PrimitiveMesh kind, bool coarse) {
   switch (kind) {
     case PrimitiveMesh::Cube:
       return cube();
     case PrimitiveMesh::Sphere:
-      return sphere(0);
+      return sphere(0, coarse);
     case PrimitiveMesh::Capsule:
-      return sphere(0.5f);
+      return sphere(0.5f, coarse);
     case PrimitiveMesh::Cylinder:
-      return cylinder();
+      return cylinder(coarse);
     case PrimitiveMesh::Plane:
       return plane(5);  // a plane is 10 m across, as scenes expect
     case PrimitiveMesh::Quad: {
@@ -220,71 +286,163 @@ std::vector<Vertex> verticesOf(PrimitiveMesh kind) {
   return {};
 }
 
-}  // namespace
-
-GlRenderer::GlRenderer() {
-  program_ = glCreateProgram();
-  unsigned vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+unsigned link(const char* vertex, const char* fragment, const std::string& defines = {}) {
+  unsigned p = glCreateProgram();
+  unsigned vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment, defines);
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  uniforms_ = {at("mvp"),         at("model"),          at("color"),       at("emission"),
-               at("lightDir"),    at("lightIntensity"), at("ambient"),     at("viewPosition"),
-               at("lampCount"),   at("lampPosition"),   at("lampColor"),   at("lampDirection"),
-               at("lampRange"),   at("lampSpot"),       at("uvTransform"), at("useTexture"),
-               at("mainTexture"), at("useReflection"),  at("reflection"),  at("viewportSize"),
-               at("fogMode"),     at("fogColor"),       at("fogParams")};
-  glUseProgram(program_);
-  glUniform1i(uniforms_.mainTexture, 0);
-  glUniform1i(uniforms_.reflection, 1);
-  glUseProgram(0);
-  for (int k = 1; k < static_cast<int>(meshes_.size()); ++k) build(static_cast<PrimitiveMesh>(k));
-  glGenVertexArrays(1, &stream_.vao);
-  glGenBuffers(1, &stream_.vbo);
-  glBindVertexArray(stream_.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
+  return p;
+}
+
+void vertexLayout() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(sizeof(Vec3)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(Vec3)));
+}
+
+/// Six planes (a, b, c, d) of a view's frustum, pointing inwards.
+std::array<Vec4, 6> frustumOf(const Mat4& vp) {
+  auto row = [&](int r) { return Vec4{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
+  Vec4 x = row(0), y = row(1), z = row(2), w = row(3);
+  std::array<Vec4, 6> planes{w + x, w - x, w + y, w - y, w + z, w - z};
+  for (Vec4& p : planes) {
+    float len = Vec3{p.x, p.y, p.z}.magnitude();
+    if (len > 0) p = p * (1 / len);
+  }
+  return planes;
+}
+
+bool outside(const std::array<Vec4, 6>& planes, Vec3 c, float radius) {
+  for (const Vec4& p : planes)
+    if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return true;
+  return false;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+  depthProgram_ = link(kDepthVertex, kDepthFragment);
+  depthViewProjection_ = glGetUniformLocation(depthProgram_, "viewProjection");
+  glGenBuffers(1, &instanceBuffer_);
+  for (int k = 1; k < static_cast<int>(meshes_.size()); ++k) build(static_cast<PrimitiveMesh>(k), false);
+  for (PrimitiveMesh k : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder})
+    build(k, true);
+  glGenVertexArrays(1, &stream_.vao);
+  glGenBuffers(1, &stream_.vbo);
+  glBindVertexArray(stream_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
+  vertexLayout();
   glBindVertexArray(0);
 }
 
 GlRenderer::~GlRenderer() {
-  for (Mesh& m : meshes_) {
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-  }
+  for (auto* set : {&meshes_, &coarseMeshes_})
+    for (Mesh& m : *set) {
+      if (m.vbo) glDeleteBuffers(1, &m.vbo);
+      if (m.ebo) glDeleteBuffers(1, &m.ebo);
+      if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    }
   if (stream_.vbo) glDeleteBuffers(1, &stream_.vbo);
   if (stream_.vao) glDeleteVertexArrays(1, &stream_.vao);
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   for (auto& [key, t] : targets_) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.colour);
     glDeleteRenderbuffers(1, &t.depth);
   }
-  if (program_) glDeleteProgram(program_);
+  for (const Program& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
+  if (depthProgram_) glDeleteProgram(depthProgram_);
 }
 
-void GlRenderer::build(PrimitiveMesh kind) {
-  std::vector<Vertex> v = verticesOf(kind);
-  Mesh& m = meshes_[static_cast<std::size_t>(kind)];
+GlRenderer::Program& GlRenderer::programFor(int features) {
+  Program& p = programs_[static_cast<std::size_t>(features)];
+  if (p.id) return p;
+  std::string defines;
+  if (features & kTexture) defines += "#define TEXTURE\n";
+  if (features & kReflection) defines += "#define REFLECTION\n";
+  if (features & kShadow) defines += "#define SHADOW\n";
+  if (features & kLamps) defines += "#define LAMPS\n";
+  if (features & kFog) defines += "#define FOG\n";
+  p.id = link(kVertex, kFragment, defines);
+  auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.uniforms = {at("viewProjection"), at("lightDir"),     at("lightIntensity"), at("ambient"),
+                at("viewPosition"),   at("lampPosition"), at("lampColor"),      at("lampDirection"),
+                at("mainTexture"),    at("reflection"),   at("viewportSize"),   at("fogMode"),
+                at("fogColor"),       at("fogParams"),    at("shadowMatrix"),   at("shadowMap")};
+  glUseProgram(p.id);
+  glUniform1i(p.uniforms.mainTexture, 0);
+  glUniform1i(p.uniforms.reflection, 1);
+  glUniform1i(p.uniforms.shadowMap, 2);
+  return p;
+}
+
+void GlRenderer::use(int features) {
+  features |= frameFeatures_;
+  Program& p = programFor(features);
+  glUseProgram(p.id);
+  if (p.stamp == stamp_) return;
+  // What this frame and view set, given to a program on its first batch in the view.
+  p.stamp = stamp_;
+  const Uniforms& u = p.uniforms;
+  const FrameState& f = state_;
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &f.viewProjection.m[0][0]);
+  glUniform3f(u.viewPosition, f.eye.x, f.eye.y, f.eye.z);
+  glUniform2f(u.viewportSize, f.viewport.x, f.viewport.y);
+  glUniform3f(u.lightDir, f.lightDir.x, f.lightDir.y, f.lightDir.z);
+  glUniform1f(u.lightIntensity, f.lightIntensity);
+  glUniform3f(u.ambient, f.ambient.x, f.ambient.y, f.ambient.z);
+  glUniform1i(u.fogMode, f.fogMode);
+  glUniform3f(u.fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z);
+  glUniform3f(u.fogParams, f.fogParams.x, f.fogParams.y, f.fogParams.z);
+  glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix_.m[0][0]);
+  if (features & kLamps && !f.lampPosition.empty()) {
+    const int n = static_cast<int>(f.lampPosition.size() / 4);
+    glUniform4fv(u.lampPosition, n, f.lampPosition.data());
+    glUniform4fv(u.lampColor, n, f.lampColor.data());
+    glUniform3fv(u.lampDirection, n, f.lampDirection.data());
+  }
+}
+
+void GlRenderer::build(PrimitiveMesh kind, bool coarse) {
+  std::vector<Vertex> v = verticesOf(kind, coarse);
+  // Shared corners once, so that the software renderer shades each of them once.
+  std::vector<Vertex> unique;
+  std::vector<unsigned> index;
+  std::map<std::array<float, 8>, unsigned> seen;
+  for (const Vertex& x : v) {
+    std::array<float, 8> key{x.p.x, x.p.y, x.p.z, x.n.x, x.n.y, x.n.z, x.uv.x, x.uv.y};
+    auto [it, fresh] = seen.emplace(key, static_cast<unsigned>(unique.size()));
+    if (fresh) unique.push_back(x);
+    index.push_back(it->second);
+  }
+  Mesh& m = (coarse ? coarseMeshes_ : meshes_)[static_cast<std::size_t>(kind)];
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ebo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(sizeof(Vec3)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(Vec3)));
-  m.vertices = static_cast<int>(v.size());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(Vertex)), unique.data(),
+               GL_STATIC_DRAW);
+  vertexLayout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(unsigned)),
+               index.data(), GL_STATIC_DRAW);
+  for (unsigned a = kModel; a <= kLampsB; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  m.indices = static_cast<int>(index.size());
+  // Scenes show planes and quads from either side (the road, a mirror's glass, a lamp's flare).
+  m.twoSided = kind == PrimitiveMesh::Plane || kind == PrimitiveMesh::Quad;
   glBindVertexArray(0);
 }
 
@@ -351,13 +509,29 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   motion_.update(scene, runtime.physicsStepsLastFrame(), runtime.physicsStepFraction(),
                  runtime.time().fixedDeltaTime);
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);  // a left-handed world seen through right-handed clip space winds both ways
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
+  std::vector<Camera*> cameras = scene.findObjectsOfType<Camera>();
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // The screen's camera: the main one, else the first that draws to the screen. Lamps and shadows
+  // are chosen around it.
+  const Camera* screen = nullptr;
+  if (const GameObject* main = scene.findWithTag("MainCamera"))
+    if (const Camera* c = main->getComponent<Camera>(); c && c->isActiveAndEnabled() && !c->targetTexture)
+      screen = c;
+  for (const Camera* c : cameras)
+    if (!screen && !c->targetTexture && c->isActiveAndEnabled()) screen = c;
+  Vec3 eye, forward{0, 0, 1};
+  if (screen) {
+    Mat4 toWorld = motion_.offsetOf(*screen) * screen->worldToCameraMatrix().inverse();
+    eye = toWorld.multiplyPoint({});
+    forward = toWorld.multiplyVector({0, 0, -1}).normalized();
+  }
+
   Vec3 lightDir{0.3f, -1, 0.4f};
   float lightIntensity = 0.8f;
-  bool sun = false;
+  const Light* sun = nullptr;
   std::vector<Lamp> lamps;
   for (Light* l : scene.findObjectsOfType<Light>()) {
     if (!l->isActiveAndEnabled()) continue;
@@ -365,7 +539,7 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
       if (!sun) {
         lightDir = l->transform().forward();
         lightIntensity = l->intensity;
-        sun = true;
+        sun = l;
       }
       continue;
     }
@@ -375,6 +549,13 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
     lamps.push_back({offset.multiplyPoint(l->transform().position()),
                      offset.multiplyVector(l->transform().forward()).normalized(), colour, l->range,
                      l->type == LightType::Spot});
+  }
+  if (lamps.size() > static_cast<std::size_t>(kMaxSceneLamps)) {
+    auto nearer = [&](const Lamp& a, const Lamp& b) {
+      return (a.position - eye).sqrMagnitude() < (b.position - eye).sqrMagnitude();
+    };
+    std::partial_sort(lamps.begin(), lamps.begin() + kMaxSceneLamps, lamps.end(), nearer);
+    lamps.resize(kMaxSceneLamps);
   }
   const std::size_t lampSlots = static_cast<std::size_t>(std::clamp(settings.pixelLightCount, 0, kMaxLamps));
   Rgba amb = settings.ambientLight * settings.ambientIntensity;
@@ -386,74 +567,100 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   for (const CameraView& v : requested) targetOf(v.target);
 
   items_.clear();
-  std::vector<std::pair<float, const Lamp*>> near;
+  std::vector<std::pair<float, int>> near;
   for (MeshRenderer* r : scene.findObjectsOfType<MeshRenderer>()) {
     if (r->mesh == PrimitiveMesh::None || !r->isActiveAndEnabled()) continue;
-    const Mesh& m = meshes_[static_cast<std::size_t>(r->mesh)];
-    if (!m.vao) continue;
+    if (!meshes_[static_cast<std::size_t>(r->mesh)].vao) continue;
     const GameObject& o = r->gameObject();
     Mat4 model = motion_.offsetOf(o) * o.transform().localToWorldMatrix();
     auto mat = r->sharedMaterial();
     Rgba c = mat ? mat->color() : Rgba{0.8f, 0.8f, 0.8f, 1};
-    Item item{};
+    Item& item = items_.emplace_back();
     item.object = &o;
-    item.mesh = &m;
-    item.model = model;
-    item.colour = c;
-    item.glow = glowOf(mat.get(), c);
+    item.mesh = r->mesh;
+    Vec3 glow = glowOf(mat.get(), c);
+    std::array<float, 4> uv{1, 1, 0, 0};
     if (mat) {
       if (auto it = mat->colors.find("_TintColor"); it != mat->colors.end())
-        item.colour = {c.r * it->second.r, c.g * it->second.g, c.b * it->second.b, c.a * it->second.a};
-      item.texture = textureOf(mat->getTexture("_MainTex"));
+        c = {c.r * it->second.r, c.g * it->second.g, c.b * it->second.b, c.a * it->second.a};
+      auto main = mat->getTexture("_MainTex");
+      item.texture = textureOf(main);
       Vec2 scale = mat->getTextureScale("_MainTex"), offset = mat->getTextureOffset("_MainTex");
-      item.uv = {scale.x, scale.y, offset.x, offset.y};
+      uv = {scale.x, scale.y, offset.x, offset.y};
       // A camera's picture keeps its bottom row first, unlike a picture file.
-      if (auto main = mat->getTexture("_MainTex"); main && targets_.contains(main.get()))
-        item.uv = {scale.x, -scale.y, offset.x, 1 - offset.y};
+      if (main && targets_.contains(main.get())) uv = {scale.x, -scale.y, offset.x, 1 - offset.y};
       item.reflection = textureOf(mat->getTexture("_ReflectionTex"));
     }
-    Vec3 centre = model.multiplyPoint({});
-    float radius = kMeshRadius[static_cast<std::size_t>(r->mesh)] * largestScale(model);
+    // Pictures may hold see-through pixels: they and see-through colours are drawn last, in order.
+    item.blended = c.a < 0.999f || item.texture != 0;
+    item.casts = r->castShadows;
+    // A mirrored model (an odd number of negative scales) winds its triangles the other way.
+    item.flipped = Vec3::Dot(Vec3::Cross(model.multiplyVector({1, 0, 0}), model.multiplyVector({0, 1, 0})),
+                             model.multiplyVector({0, 0, 1})) < 0;
+    item.centre = model.multiplyPoint({});
+    item.radius = kMeshRadius[static_cast<std::size_t>(r->mesh)] * largestScale(model);
+    Instance& in = item.instance;
+    std::copy(&model.m[0][0], &model.m[0][0] + 16, in.model);
+    in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
+    in.glow[0] = glow.x, in.glow[1] = glow.y, in.glow[2] = glow.z;
+    std::copy(uv.begin(), uv.end(), in.uv);
+    std::fill(std::begin(in.lamps), std::end(in.lamps), -1);
+    if (lampSlots == 0) continue;
     near.clear();
-    for (const Lamp& l : lamps) {
-      float gap = (l.position - centre).magnitude() - radius;
-      if (gap < l.range) near.emplace_back(std::max(0.0f, gap), &l);
+    for (std::size_t k = 0; k < lamps.size(); ++k) {
+      float gap = (lamps[k].position - item.centre).magnitude() - item.radius;
+      if (gap < lamps[k].range) near.emplace_back(std::max(0.0f, gap), static_cast<int>(k));
     }
     std::size_t keep = std::min(near.size(), lampSlots);
-    std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(keep), near.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keep; ++i) item.lamps[i] = near[i].second;
-    item.lampCount = keep;
-    items_.push_back(std::move(item));
+    std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(keep), near.end());
+    for (std::size_t i = 0; i < keep; ++i) in.lamps[i] = near[i].second;
   }
 
-  glUseProgram(program_);
-  glUniform3f(uniforms_.lightDir, lightDir.x, lightDir.y, lightDir.z);
-  glUniform1f(uniforms_.lightIntensity, lightIntensity);
-  glUniform3f(uniforms_.ambient, amb.r, amb.g, amb.b);
-  int fogMode = !settings.fog                              ? 0
-                : settings.fogMode == FogMode::Linear      ? 1
-                : settings.fogMode == FogMode::Exponential ? 2
-                                                           : 3;
-  glUniform1i(uniforms_.fogMode, fogMode);
-  glUniform3f(uniforms_.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-  glUniform3f(uniforms_.fogParams, settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance);
+  // The sun's shadows, as its light asks and only for a camera on the screen to be seen by.
+  shadowOn_ = sun && sun->shadows != LightShadows::None && screen;
+  if (shadowOn_) {
+    static constexpr int kSizes[] = {512, 1024, 1536, 2048};  // the software renderer's budget
+    drawShadowMap(lightDir, kSizes[static_cast<std::size_t>(sun->shadowResolution)], eye, forward);
+  }
 
-  std::vector<Camera*> cameras = scene.findObjectsOfType<Camera>();
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  state_.lightDir = lightDir;
+  state_.lightIntensity = lightIntensity;
+  state_.ambient = {amb.r, amb.g, amb.b};
+  state_.fogMode = !settings.fog                              ? 0
+                   : settings.fogMode == FogMode::Linear      ? 1
+                   : settings.fogMode == FogMode::Exponential ? 2
+                                                              : 3;
+  state_.fogColor = rgb(settings.fogColor);
+  state_.fogParams = {settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance};
+  state_.lampPosition.clear();
+  state_.lampColor.clear();
+  state_.lampDirection.clear();
+  for (const Lamp& l : lamps) {
+    state_.lampPosition.insert(state_.lampPosition.end(),
+                               {l.position.x, l.position.y, l.position.z, l.range});
+    state_.lampColor.insert(state_.lampColor.end(),
+                            {l.colour.x, l.colour.y, l.colour.z, l.spot ? 1.0f : 0.0f});
+    state_.lampDirection.insert(state_.lampDirection.end(), {l.direction.x, l.direction.y, l.direction.z});
+  }
+  frameFeatures_ = (shadowOn_ ? kShadow : 0) | (state_.fogMode != 0 ? kFog : 0);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTexture_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+
   // Views into textures: those asked for, as they stood then, and enabled cameras with a target.
   auto intoTarget = [&](const Camera& cam, const Mat4& view, const Mat4& proj,
-                        const std::shared_ptr<Texture>& t) {
+                        const std::shared_ptr<Texture>& t, bool invert) {
     Target* g = targetOf(t);
     if (!g) return;
     glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
-    drawView(cam, view, proj, g->width, g->height, sky);
+    drawView(cam, view, proj, g->width, g->height, sky, invert);
   };
   for (const CameraView& v : requested)
-    if (const Camera* cam = v.camera.get()) intoTarget(*cam, v.worldToCamera, v.projection, v.target);
+    if (const Camera* cam = v.camera.get())
+      intoTarget(*cam, v.worldToCamera, v.projection, v.target, v.invertCulling);
   for (Camera* cam : cameras)
     if (cam->targetTexture && cam->isActiveAndEnabled())
-      intoTarget(*cam, cam->worldToCameraMatrix(), cam->projectionMatrix(), cam->targetTexture);
+      intoTarget(*cam, cam->worldToCameraMatrix(), cam->projectionMatrix(), cam->targetTexture, false);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   glViewport(0, 0, width, height);
@@ -466,9 +673,13 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
     // oblique one) is drawn as set.
     const Mat4& carried = motion_.offsetOf(*cam);
     drawView(*cam, cam->worldToCameraMatrix() * carried.inverse(), cam->projectionMatrix(aspect), width,
-             height, sky);
+             height, sky, false);
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
@@ -478,8 +689,162 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   dropTargets();
 }
 
+void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, std::vector<Batch>& opaque,
+                        std::vector<Batch>& blended, float pixelsPerRadian) {
+  const std::array<Vec4, 6> planes = frustumOf(vp);
+  order_.clear();
+  coarse_.assign(items_.size(), false);
+  std::vector<std::size_t> late;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (!(mask & (1 << (it.object->layer() & 31)))) continue;
+    if (shadowCasters && (!it.casts || it.blended)) continue;
+    if (outside(planes, it.centre, it.radius)) continue;
+    // Round meshes a few pixels across look the same with fewer facets.
+    const float d2 = (it.centre - eye).sqrMagnitude();
+    if (coarseMeshes_[static_cast<std::size_t>(it.mesh)].vao &&
+        it.radius * pixelsPerRadian < kCoarseBelowPixels * std::sqrt(d2))
+      coarse_[i] = true;
+    if (it.blended) {
+      late.push_back(i);
+      continue;
+    }
+    order_.emplace_back(d2, i);
+  }
+  // Alike meshes together, and near ones first within them, so that hidden pixels are skipped.
+  auto key = [this](std::size_t i) {
+    const Item& it = items_[i];
+    return std::tuple(it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.instance.lamps[0] >= 0);
+  };
+  std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
+    auto ka = key(a.second), kb = key(b.second);
+    return ka != kb ? ka < kb : a.first < b.first;
+  });
+  instances_.clear();
+  std::size_t last = 0;
+  auto add = [&](std::vector<Batch>& out, std::size_t i) {
+    const Item& it = items_[i];
+    if (out.empty() || key(i) != key(last) || out.back().first + out.back().count != instances_.size())
+      out.push_back({it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.instance.lamps[0] >= 0,
+                     instances_.size(), 0});
+    last = i;
+    out.back().count += 1;
+    instances_.push_back(it.instance);
+  };
+  opaque.clear();
+  blended.clear();
+  for (const auto& [d, i] : order_) add(opaque, i);
+  for (std::size_t i : late) add(blended, i);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::drawBatches(std::span<const Batch> batches, bool invert, bool culling, bool depthOnly) {
+  unsigned boundTexture = ~0u, boundReflection = ~0u;
+  int program = -1;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (const Batch& b : batches) {
+    const Mesh& m = (b.coarse ? coarseMeshes_ : meshes_)[static_cast<std::size_t>(b.mesh)];
+    if (culling && !m.twoSided) {
+      glEnable(GL_CULL_FACE);
+      // Our meshes wind clockwise as the camera sees their outside; a mirror turns that round.
+      glFrontFace(b.flipped != invert ? GL_CCW : GL_CW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    if (!depthOnly) {
+      const int features =
+          (b.texture ? kTexture : 0) | (b.reflection ? kReflection : 0) | (b.lamps ? kLamps : 0);
+      if (features != program) {
+        program = features;
+        use(features);
+      }
+      if (b.texture != boundTexture) {
+        boundTexture = b.texture;
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+      }
+      if (b.reflection != boundReflection) {
+        boundReflection = b.reflection;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, b.reflection);
+        glActiveTexture(GL_TEXTURE0);
+      }
+    }
+    glBindVertexArray(m.vao);
+    const std::size_t base = b.first * sizeof(Instance);
+    for (unsigned c = 0; c < 4; ++c)
+      glVertexAttribPointer(
+          kModel + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+    glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, colour)));
+    glVertexAttribPointer(kGlow, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, glow)));
+    glVertexAttribPointer(kUv, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, uv)));
+    glVertexAttribIPointer(kLampsA, 4, GL_INT, sizeof(Instance),
+                           reinterpret_cast<void*>(base + offsetof(Instance, lamps)));
+    glVertexAttribIPointer(kLampsB, 4, GL_INT, sizeof(Instance),
+                           reinterpret_cast<void*>(base + offsetof(Instance, lamps) + 4 * sizeof(int)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+  }
+}
+
+void GlRenderer::drawShadowMap(Vec3 lightDir, int size, Vec3 eye, Vec3 forward) {
+  if (shadowSize_ != size) {
+    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    shadowSize_ = size;
+  }
+  // Most of what the camera sees near it lies ahead of it.
+  Vec3 centre = eye + forward * (kShadowReach * 0.6f);
+  Vec3 dir = lightDir.normalized();
+  Quat facing = Quat::LookRotation(dir, std::abs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
+  Mat4 flip;
+  flip.at(2, 2) = -1;
+  Mat4 turn = flip * Mat4::TRS({}, facing, Vec3::one()).inverse();
+  // Whole texels only, so that the shadows' edges hold still while the camera moves.
+  Vec3 c = turn.multiplyPoint(centre);
+  const float texel = 2 * kShadowReach / static_cast<float>(size);
+  c.x = std::round(c.x / texel) * texel;
+  c.y = std::round(c.y / texel) * texel;
+  Mat4 view = Mat4::TRS({-c.x, -c.y, -(c.z + kShadowDepth / 2)}, Quat::identity(), Vec3::one()) * turn;
+  Mat4 lightVp = Mat4::Orthographic(kShadowReach, 1, 0, kShadowDepth) * view;
+  Mat4 toTexture = Mat4::TRS({0.5f, 0.5f, 0.5f}, Quat::identity(), {0.5f, 0.5f, 0.5f});
+  shadowMatrix_ = toTexture * lightVp;
+
+  std::vector<Batch> casters, none;
+  // Every caster is as far as the shadow's reach, for its shape in the map.
+  gather(lightVp, ~0, centre, true, casters, none, static_cast<float>(size) / 2);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, &lightVp.m[0][0]);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2, 4);
+  drawBatches(casters, false, false, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::drawView(const Camera& cam, const Mat4& view, const Mat4& proj, int width, int height,
-                          Rgba sky) {
+                          Rgba sky, bool invertCulling) {
   glViewport(0, 0, width, height);
   if (cam.clearFlags == CameraClear::Skybox || cam.clearFlags == CameraClear::SolidColor) {
     Rgba c = cam.clearFlags == CameraClear::Skybox ? sky : cam.backgroundColor;
@@ -490,38 +855,22 @@ void GlRenderer::drawView(const Camera& cam, const Mat4& view, const Mat4& proj,
   }
   Mat4 vp = proj * view;
   Vec3 eye = view.inverse().multiplyPoint({});
-  glUniform3f(uniforms_.viewPosition, eye.x, eye.y, eye.z);
-  glUniform2f(uniforms_.viewportSize, static_cast<float>(width), static_cast<float>(height));
-  unsigned boundTexture = ~0u, boundReflection = ~0u;
-  for (const Item& item : items_) {
-    if (!(cam.cullingMask & (1 << (item.object->layer() & 31)))) continue;
-    Mat4 mvp = vp * item.model;
-    glUniformMatrix4fv(uniforms_.mvp, 1, GL_FALSE, &mvp.m[0][0]);
-    glUniformMatrix4fv(uniforms_.model, 1, GL_FALSE, &item.model.m[0][0]);
-    glUniform4f(uniforms_.color, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
-    glUniform3f(uniforms_.emission, item.glow.x, item.glow.y, item.glow.z);
-    glUniform4f(uniforms_.uvTransform, item.uv[0], item.uv[1], item.uv[2], item.uv[3]);
-    if (item.texture != boundTexture) {
-      boundTexture = item.texture;
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, item.texture);
-      glUniform1i(uniforms_.useTexture, item.texture ? 1 : 0);
-    }
-    if (item.reflection != boundReflection) {
-      boundReflection = item.reflection;
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, item.reflection);
-      glActiveTexture(GL_TEXTURE0);
-      glUniform1i(uniforms_.useReflection, item.reflection ? 1 : 0);
-    }
-    setLamps({item.lamps.data(), item.lampCount});
-    glBindVertexArray(item.mesh->vao);
-    glDrawArrays(GL_TRIANGLES, 0, item.mesh->vertices);
-  }
-  glUniform1i(uniforms_.useTexture, 0);
-  glUniform1i(uniforms_.useReflection, 0);
-  setLamps({});
-  glUniform3f(uniforms_.emission, 0, 0, 0);
+  state_.viewProjection = vp;
+  state_.eye = eye;
+  state_.viewport = {static_cast<float>(width), static_cast<float>(height)};
+  ++stamp_;
+  std::vector<Batch> opaque, blended;
+  // Pixels across per unit of size over distance, from the lens's vertical scale.
+  gather(vp, cam.cullingMask, eye, false, opaque, blended,
+         std::abs(proj.at(1, 1)) * static_cast<float>(height) / 2);
+  drawBatches(opaque, invertCulling, true, false);
+  drawBatches(blended, invertCulling, true, false);
+  glDisable(GL_CULL_FACE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  use(0);
   // Marks on the road lie flat along their points; particles face the camera.
   Vec3 right = view.inverse().multiplyVector({1, 0, 0}).normalized();
   Vec3 up = view.inverse().multiplyVector({0, 1, 0}).normalized();
@@ -539,7 +888,7 @@ void GlRenderer::drawView(const Camera& cam, const Mat4& view, const Mat4& proj,
       for (Vec3 p : {a - sa, a + sa, b + sb, a - sa, b + sb, b - sb}) tris.push_back(p);
     }
     Rgba c = trail->material ? trail->material->color() : Rgba{0.1f, 0.1f, 0.1f, 1};
-    drawStrip(tris, c, vp);
+    drawStrip(tris, c);
   }
   for (ParticleSystem* ps : scene_->findObjectsOfType<ParticleSystem>()) {
     if (!ps->isActiveAndEnabled() || !(cam.cullingMask & (1 << (ps->gameObject().layer() & 31)))) continue;
@@ -553,11 +902,11 @@ void GlRenderer::drawView(const Camera& cam, const Mat4& view, const Mat4& proj,
       Rgba m = ps->material->color();
       c = {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
     }
-    drawStrip(tris, c, vp);
+    drawStrip(tris, c);
   }
 }
 
-void GlRenderer::drawStrip(std::span<const Vec3> positions, Rgba colour, const Mat4& vp) {
+void GlRenderer::drawStrip(std::span<const Vec3> positions, Rgba colour) {
   if (positions.empty()) return;
   std::vector<Vertex> v;
   v.reserve(positions.size());
@@ -565,37 +914,16 @@ void GlRenderer::drawStrip(std::span<const Vec3> positions, Rgba colour, const M
   glBindVertexArray(stream_.vao);
   glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STREAM_DRAW);
-  Mat4 identity;
-  glUniformMatrix4fv(uniforms_.mvp, 1, GL_FALSE, &vp.m[0][0]);
-  glUniformMatrix4fv(uniforms_.model, 1, GL_FALSE, &identity.m[0][0]);
-  glUniform4f(uniforms_.color, colour.r, colour.g, colour.b, colour.a);
+  // The stream has no instances: what an instance carries comes from the attributes' constant values.
+  for (unsigned c = 0; c < 4; ++c)
+    glVertexAttrib4f(kModel + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f,
+                     c == 3 ? 1.0f : 0.0f);
+  glVertexAttrib4f(kColour, colour.r, colour.g, colour.b, colour.a);
+  glVertexAttrib3f(kGlow, 0, 0, 0);
+  glVertexAttrib4f(kUv, 1, 1, 0, 0);
+  glVertexAttribI4i(kLampsA, -1, -1, -1, -1);
+  glVertexAttribI4i(kLampsB, -1, -1, -1, -1);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(v.size()));
-}
-
-void GlRenderer::setLamps(std::span<const Lamp* const> lamps) {
-  std::array<float, 3 * kMaxLamps> position{}, colour{}, direction{};
-  std::array<float, kMaxLamps> range{};
-  std::array<int, kMaxLamps> spot{};
-  int n = static_cast<int>(std::min<std::size_t>(lamps.size(), kMaxLamps));
-  for (int i = 0; i < n; ++i) {
-    const Lamp& l = *lamps[static_cast<std::size_t>(i)];
-    auto put = [i](std::array<float, 3 * kMaxLamps>& a, Vec3 v) {
-      std::size_t k = static_cast<std::size_t>(3 * i);
-      a[k] = v.x, a[k + 1] = v.y, a[k + 2] = v.z;
-    };
-    put(position, l.position);
-    put(colour, l.colour);
-    put(direction, l.direction);
-    range[static_cast<std::size_t>(i)] = l.range;
-    spot[static_cast<std::size_t>(i)] = l.spot ? 1 : 0;
-  }
-  glUniform1i(uniforms_.lampCount, n);
-  if (n == 0) return;
-  glUniform3fv(uniforms_.lampPosition, n, position.data());
-  glUniform3fv(uniforms_.lampColor, n, colour.data());
-  glUniform3fv(uniforms_.lampDirection, n, direction.data());
-  glUniform1fv(uniforms_.lampRange, n, range.data());
-  glUniform1iv(uniforms_.lampSpot, n, spot.data());
 }
 
 }  // namespace bus::engine

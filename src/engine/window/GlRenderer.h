@@ -4,7 +4,10 @@
 // nearest lamps, glowing by their materials, in the scene's fog, over a sky blended by the skybox's
 // "_Blend" (1 by day, 0 at night); trails and particles too. Cameras with a target texture draw
 // into it first, so that materials sampling it (a mirror's "_ReflectionTex") show this frame.
-// Interpolating bodies are drawn between their steps.
+// Interpolating bodies are drawn between their steps. Back faces are culled (the other way round
+// while a mirror reflects); planes and quads show both sides. A sun that casts shadows draws them
+// from a shadow map around the screen's camera.
+// Meshes of one kind and look are drawn together, instanced, and only those inside each view.
 
 #include <array>
 #include <memory>
@@ -33,8 +36,9 @@ class GlRenderer {
 
  private:
   struct Mesh {
-    unsigned vao = 0, vbo = 0;
-    int vertices = 0;
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int indices = 0;
+    bool twoSided = false;
   };
   /// A point or spot light as drawn: where it is, colour times intensity, and its reach.
   struct Lamp {
@@ -43,22 +47,47 @@ class GlRenderer {
     bool spot = false;
   };
   struct Uniforms {
-    int mvp, model, color, emission, lightDir, lightIntensity, ambient, viewPosition;
-    int lampCount, lampPosition, lampColor, lampDirection, lampRange, lampSpot;
-    int uvTransform, useTexture, mainTexture, useReflection, reflection, viewportSize;
+    int viewProjection, lightDir, lightIntensity, ambient, viewPosition;
+    int lampPosition, lampColor, lampDirection;
+    int mainTexture, reflection, viewportSize;
     int fogMode, fogColor, fogParams;
+    int shadowMatrix, shadowMap;
+  };
+  /// Features of a shader variant.
+  enum Feature { kTexture = 1, kReflection = 2, kShadow = 4, kLamps = 8, kFog = 16 };
+  struct Program {
+    unsigned id = 0;
+    Uniforms uniforms{};
+    /// The view whose uniforms it holds.
+    unsigned long long stamp = 0;
+  };
+  /// What every program of a view is given.
+  struct FrameState {
+    Mat4 viewProjection;
+    Vec3 eye;
+    Vec2 viewport;
+    Vec3 lightDir, ambient, fogColor, fogParams;
+    float lightIntensity = 0;
+    int fogMode = 0;
+    std::vector<float> lampPosition, lampColor, lampDirection;
+  };
+  /// One instance as the vertex shader reads it.
+  struct Instance {
+    float model[16];
+    float colour[4];
+    float glow[3];
+    float uv[4];
+    int lamps[8];
   };
   /// What a mesh needs is the same through every camera, so it is worked out once a frame.
   struct Item {
     const GameObject* object;
-    const Mesh* mesh;
-    Mat4 model;
-    Rgba colour;
-    Vec3 glow;
-    std::array<float, 4> uv{1, 1, 0, 0};
+    PrimitiveMesh mesh;
+    Vec3 centre;
+    float radius;
     unsigned texture = 0, reflection = 0;
-    std::array<const Lamp*, 8> lamps{};
-    std::size_t lampCount = 0;
+    bool blended = false, flipped = false, casts = true;
+    Instance instance;
   };
   /// A texture cameras draw into: its framebuffer, colour texture and depth buffer.
   struct Target {
@@ -66,25 +95,55 @@ class GlRenderer {
     unsigned fbo = 0, colour = 0, depth = 0;
     int width = 0, height = 0;
   };
-  void build(PrimitiveMesh kind);
-  void setLamps(std::span<const Lamp* const> lamps);
+  /// A run of instances drawn in one call.
+  struct Batch {
+    PrimitiveMesh mesh;
+    bool coarse;
+    unsigned texture, reflection;
+    bool flipped, lamps;
+    std::size_t first, count;
+  };
+  void build(PrimitiveMesh kind, bool coarse);
   /// The GL texture a material slot samples: a render target's picture, or the slot's pixels.
   unsigned textureOf(const std::shared_ptr<Texture>& t);
   Target* targetOf(const std::shared_ptr<Texture>& t);
   void dropTargets();
+  /// The items a view of `vp` sees (through `mask`), as batches over instances_ uploaded for it.
+  void gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, std::vector<Batch>& opaque,
+              std::vector<Batch>& blended, float pixelsPerRadian);
+  void drawBatches(std::span<const Batch> batches, bool invert, bool culling, bool depthOnly);
+  /// The variant with `features` (and the frame's own), compiled on first use.
+  Program& programFor(int features);
+  /// Switches to that variant, giving it the view's uniforms if it has not had them.
+  void use(int features);
+  /// The sun's shadow map around the screen's camera at `eye` looking along `forward`.
+  void drawShadowMap(Vec3 lightDir, int size, Vec3 eye, Vec3 forward);
   /// One view of the scene into the bound framebuffer of `width` × `height`.
-  void drawView(const Camera& cam, const Mat4& view, const Mat4& proj, int width, int height, Rgba sky);
+  void drawView(const Camera& cam, const Mat4& view, const Mat4& proj, int width, int height, Rgba sky,
+                bool invertCulling);
   /// Trails and particles as triangles built for this view, in `colour`, lit by the sun.
-  void drawStrip(std::span<const Vec3> positions, Rgba colour, const Mat4& vp);
+  void drawStrip(std::span<const Vec3> positions, Rgba colour);
 
-  unsigned program_ = 0;
-  Uniforms uniforms_{};
-  std::array<Mesh, 7> meshes_{};
+  std::array<Program, 32> programs_{};
+  unsigned depthProgram_ = 0;
+  int depthViewProjection_ = -1;
+  int frameFeatures_ = 0;
+  FrameState state_;
+  unsigned long long stamp_ = 0;
+  std::array<Mesh, 7> meshes_{}, coarseMeshes_{};
   Mesh stream_{};
+  unsigned instanceBuffer_ = 0;
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  bool shadowOn_ = false;
+  Mat4 shadowMatrix_;
   BodyInterpolator motion_;
   TextureCache pictures_{true};
   std::unordered_map<const Texture*, Target> targets_;
   std::vector<Item> items_;
+  std::vector<std::pair<float, std::size_t>> order_;
+  std::vector<Instance> instances_;
+  std::vector<bool> coarse_;
   Scene* scene_ = nullptr;
 };
 

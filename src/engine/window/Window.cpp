@@ -8,6 +8,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -213,6 +215,8 @@ void Window::pollEvents() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
+          showTimes_ = !showTimes_;
         if (e.key.repeat || !keyFor(e.key.keysym.scancode, k)) break;
         if (e.type == SDL_KEYDOWN && typing) break;
         push(InputEvent::keyEvent(k, e.type == SDL_KEYDOWN));
@@ -307,6 +311,8 @@ void Window::pollEvents() {
 
 bool Window::frame() {
   if (!runtime_) return false;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   // Events reach Dear ImGui before its frame begins: its key modifiers must not change mid-frame.
   pollEvents();
   ImGui_ImplOpenGL3_NewFrame();
@@ -317,6 +323,7 @@ bool Window::frame() {
     io.MousePos = ImVec2(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
   ImGui::NewFrame();
   runtime_->step();
+  const Clock::time_point stepped = Clock::now();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   std::vector<CameraView> requested;
@@ -325,10 +332,25 @@ bool Window::frame() {
   widgets_->draw(runtime_->scene(), static_cast<float>(h), playerInput_ ? &runtime_->inputStream() : nullptr);
   drawSaveProblem(runtime_->store().saveProblem(), static_cast<float>(w));
   drawAdPlaceholders(runtime_->ads(), static_cast<float>(w), static_cast<float>(h));
+  if (showTimes_) drawFrameTimes(static_cast<float>(w), static_cast<float>(h));
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   bool captured = capture_.empty() || writeCapture(w, h);
   SDL_GL_SwapWindow(window_);
+  // The software renderer draws at the swap: drawing runs until it returns.
+  const double physics = runtime_->physicsSecondsLastFrame();
+  last_.physics = physics;
+  last_.logic = std::max(0.0, std::chrono::duration<double>(stepped - start).count() - physics);
+  last_.drawing = std::chrono::duration<double>(Clock::now() - stepped).count();
+  times_.logic += last_.logic;
+  times_.physics += last_.physics;
+  times_.drawing += last_.drawing;
+  ++times_.frames;
+  const double k = smooth_.frames == 0 ? 1.0 : 0.1;
+  smooth_.logic += (last_.logic - smooth_.logic) * k;
+  smooth_.physics += (last_.physics - smooth_.physics) * k;
+  smooth_.drawing += (last_.drawing - smooth_.drawing) * k;
+  smooth_.frames = 1;
   return captured && !closed_ && !(app_ && app_->quitRequested());
 }
 void Window::pollFinger(const void* event, std::map<int, InputEvent>& touches) {
@@ -357,6 +379,22 @@ void Window::pollFinger(const void* event, std::map<int, InputEvent>& touches) {
   if (pending != touches.end() && pending->second.phase == TouchPhase::Began && phase == TouchPhase::Moved)
     phase = TouchPhase::Began;
   touches[number] = InputEvent::touchEvent(number, phase, at);
+}
+
+void Window::drawFrameTimes(float width, float height) {
+  const double total = smooth_.logic + smooth_.physics + smooth_.drawing;
+  char text[160];
+  std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)\ngame %.1f ms\nphysics %.1f ms\ndrawing %.1f ms",
+                total * 1000, total > 0 ? 1 / total : 0.0, smooth_.logic * 1000, smooth_.physics * 1000,
+                smooth_.drawing * 1000);
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  const ImVec2 size = ImGui::CalcTextSize(text);
+  const float pad = 6;
+  // Bottom centre, clear of the pedals and the steering buttons.
+  const ImVec2 at((width - size.x) / 2, height * 0.72f - size.y);
+  dl->AddRectFilled(ImVec2(at.x - pad, at.y - pad), ImVec2(at.x + size.x + pad, at.y + size.y + pad),
+                    IM_COL32(0, 0, 0, 170));
+  dl->AddText(at, IM_COL32(255, 255, 255, 255), text);
 }
 
 bool Window::writeCapture(int w, int h) {

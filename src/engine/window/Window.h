@@ -22,6 +22,13 @@ class WidgetPainter;
 class WindowApp;
 class WindowRenderer;
 
+/// Where frames' wall-clock time went, in seconds: the game's own work (events, components,
+/// routines), physics steps, and drawing (the scene, the widgets, the swap).
+struct FrameTimes {
+  double logic = 0, physics = 0, drawing = 0;
+  int frames = 0;
+};
+
 class Window {
  public:
   /// Opens a window of `width` × `height` pixels; null with `error` set when there is no display.
@@ -49,12 +56,17 @@ class Window {
   /// The next frame is also written to this PNG file; frame() then returns false if that fails.
   void captureNextFrame(std::filesystem::path file) { capture_ = std::move(file); }
   const std::string& captureError() const { return captureError_; }
+  /// Every frame's time so far, summed.
+  const FrameTimes& frameTimes() const { return times_; }
+  /// F3 shows or hides the frame-time split in a corner.
+  void showFrameTimes(bool on) { showTimes_ = on; }
 
  private:
   Window() = default;
   /// Hands the waiting events to Dear ImGui and writes the player's input to the stream.
   void pollEvents();
   bool writeCapture(int width, int height);
+  void drawFrameTimes(float width, float height);
   /// Fingers on the screen as touches 1, 2, … (0 is the mouse's stand-in finger).
   void pollFinger(const void* event, std::map<int, InputEvent>& touches);
 
@@ -72,6 +84,10 @@ class Window {
   std::string captureError_;
   bool playerInput_ = true;
   bool realTime_ = true;
+  FrameTimes times_;
+  /// The last frame's split and a smoothed one for the corner, which would flicker otherwise.
+  FrameTimes last_, smooth_;
+  bool showTimes_ = false;
   unsigned long long lastCounter_ = 0;
   /// The pointer as the events placed it, pixels from the top-left; valid once it moved.
   bool pointerKnown_ = false;
