@@ -57,7 +57,7 @@ constexpr const char* kUsage = R"(usage:
                  save file)
   --input FILE   a timed input script (see src/engine/headless/InputScript.h); with --window it
                  runs after the player's input each frame
-  --log LEVEL    the lowest level printed: debug, info, warning or error (default: debug)
+  --log LEVEL    the lowest level printed: debug, info, warning or error (default: info)
   --window       a window even with --frames or --seconds;  --headless: never a window
   --screenshot FILE   in a window, saves the last frame as a PNG file
   --hud SECONDS  headless, prints the screen's texts that changed, at most every SECONDS
