@@ -58,7 +58,7 @@ struct DayCar : ::testing::Test {
   float busZ() { return car->transform().position().z; }
   std::string layoutsShown() {
     std::string s;
-    for (int i = 0; i < 5; ++i) s += shown("Layouts/Level" + std::to_string(i)) ? "1" : "0";
+    for (int i = 0; i < 6; ++i) s += shown("Layouts/Level" + std::to_string(i)) ? "1" : "0";
     return s;
   }
 };
@@ -66,7 +66,7 @@ struct DayCar : ::testing::Test {
 TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   t.object("Ads").addComponent<AdManager1>();
   load(0);
-  ASSERT_EQ(layoutsShown(), "10000");
+  ASSERT_EQ(layoutsShown(), "100000");
   EXPECT_FALSE(shown("Canvas/TimePanel"));
   // The lot has no fuel station, so the dashboard offers no refuelling.
   Transform* refuel = car->transform().find("Dashboard/RefuelButton");
@@ -131,7 +131,7 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   EXPECT_EQ(interstitials(), asked + 1);
   t.step(2);
   EXPECT_EQ(key("LevelID"), 1);
-  EXPECT_EQ(layoutsShown(), "01000");
+  EXPECT_EQ(layoutsShown(), "010000");
   EXPECT_TRUE(shown("Canvas/TimePanel"));
   EXPECT_FALSE(shown("Canvas/FinishMenu"));
   car = t.scene().findObjectOfType<VehicleController2017>();
