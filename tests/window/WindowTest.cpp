@@ -484,6 +484,32 @@ TEST(WidgetPainter, CanvasesOfHigherSortingOrderAreOnTopWhateverTheSceneOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"Early", "Late", "Middle", "Nested", "High"}));
 }
 
+TEST(Window, OverlayLabelsRunningPastTheRightEdgeAreSetFlushWithIt) {
+  Windowed w;
+  ASSERT_NE(w.window, nullptr);
+  // The day-night clock puts its labels 50 px from the right edge: too little for its text at the
+  // size of labels 28 px high.
+  w.scene->load(Json::parse(R"({"objects": [
+      {"name": "Camera", "components": [{"Camera": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}}]},
+      {"name": "Sun", "components": [{"Light": {"type": "Directional"}}, {"DayNightCycle": {"_guiHeight": 28}}]}]})"));
+  w.scene->runtime().log().setSink([](const LogEntry&) {});
+  std::vector<Shot> shots = film(w, 3, {3});
+  ASSERT_EQ(shots.size(), 1u);
+  const Shot& s = shots[0];
+  ASSERT_FALSE(s.rgb.empty());
+  auto rightmostLit = [&](int fromTop, int toTop) {
+    int right = -1;
+    for (int y = fromTop; y < toTop; ++y)
+      for (int x = s.w - 120; x < s.w; ++x)
+        if (Pixel p = s.at(x, s.h - 1 - y); p.r > 200 && p.g > 200 && p.b > 200) right = std::max(right, x);
+    return right;
+  };
+  int day = rightmostLit(5, 23), clock = rightmostLit(28, 48);
+  EXPECT_GT(clock, s.w - 12) << "the clock ends close to the edge";
+  EXPECT_LT(clock, s.w - 2) << "and is not cut by it";
+  EXPECT_NEAR(day, clock, 3) << "\"Day 1\" lines up with the clock";
+}
+
 TEST(Window, TheSkyIsDayAtBlendOneAndNightAtZero) {
   Windowed w;
   ASSERT_NE(w.window, nullptr);

@@ -388,8 +388,16 @@ void WidgetPainter::label(Rect r, std::string_view text) {
   beginLayer("##overlay");
   // The text fits the label's height, as it would on a phone's screen of that many pixels.
   float size = r.height > 0 ? r.height * 0.75f : ImGui::GetFontSize();
-  ImGui::GetWindowDrawList()->AddText(fontFor(size), size, ImVec2(r.x, r.y), IM_COL32(255, 255, 255, 255),
-                                      text.data(), text.data() + text.size());
+  ImFont* font = fontFor(size);
+  const char* end = text.data() + text.size();
+  // A label whose box runs past the right edge (the clock, placed a fixed 50 px from it for a
+  // phone's smaller font) is set flush with that edge rather than cut off, so such labels line up.
+  constexpr float kMargin = 4;
+  ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text.data(), end);
+  ImVec2 screen = ImGui::GetIO().DisplaySize;
+  ImVec2 at(r.x, std::max(0.0f, std::min(r.y, screen.y - extent.y)));
+  if (r.x + std::max(r.width, extent.x) > screen.x) at.x = std::max(0.0f, screen.x - extent.x - kMargin);
+  ImGui::GetWindowDrawList()->AddText(font, size, at, IM_COL32(255, 255, 255, 255), text.data(), end);
   ImGui::End();
 }
 
