@@ -337,6 +337,46 @@ TEST(Window, DrawsPicturesThatHavePixelsAndPlainColoursForThoseWithout) {
   }
 }
 
+TEST(Window, AnImagesMaterialScrollsAndTintsItsPicture) {
+  Windowed w;
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  t.load(Json::parse(R"({
+    "assets": {"materials": {"Backdrop": {"textures": {"_MainTex": null}}}},
+    "objects": [
+      {"name": "Camera", "components": [{"Camera": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}}]},
+      {"name": "Panel", "position": [320, 240, 0], "components": [{"RectTransform": {"sizeDelta": [200, 100]}}, {"Image": {"material": "Backdrop"}}]}
+    ]})"));
+  // Red on the left, green on the right; sampled at the middles of the two halves.
+  auto picture = Texture::make("RedGreen", 2, 1);
+  picture->pixels = {255, 0, 0, 255, 0, 255, 0, 255};
+  Material& m = *t.scene().find("Panel")->getComponent<Image>()->material;
+  m.setTexture("_MainTex", picture);
+  struct Case {
+    const char* what;
+    float offset;
+    Rgba colour;
+    Pixel left, right;
+  };
+  const Case cases[] = {
+      {"in place", 0, Rgba::white(), {255, 0, 0}, {0, 255, 0}},
+      {"half a width on, the right half wrapping round", 0.5f, Rgba::white(), {0, 255, 0}, {255, 0, 0}},
+      {"tinted by the material's colour", 0, {0.5f, 0.5f, 0.5f, 1}, {128, 0, 0}, {0, 128, 0}},
+  };
+  for (const Case& c : cases) {
+    m.setMainTextureOffset({c.offset, 0});
+    m.setColor(c.colour);
+    Shot shot = shoot(w);
+    ASSERT_FALSE(shot.rgb.empty());
+    for (auto [x, want] : {std::pair{270, c.left}, std::pair{370, c.right}}) {
+      Pixel p = shot.at(x, 240);
+      EXPECT_NEAR(p.r, want.r, 40) << c.what << " at " << x;
+      EXPECT_NEAR(p.g, want.g, 40) << c.what << " at " << x;
+      EXPECT_NEAR(p.b, want.b, 40) << c.what << " at " << x;
+    }
+  }
+}
+
 void pushKey(SDL_EventType type, SDL_Scancode code, Uint16 mods) {
   SDL_Event e{};
   e.type = type;

@@ -161,6 +161,14 @@ Rect uvOf(const Sprite& s) {
   return {s.rect.x / w, 1 - (s.rect.y + s.rect.height) / h, s.rect.width / w, s.rect.height / h};
 }
 
+/// `uv` (rows from the top) as a material's tiling and offset move it; these count from the bottom.
+Rect tiled(Rect uv, Vec2 scale, Vec2 offset) {
+  float bottom = (1 - uv.y - uv.height) * scale.y + offset.y, height = uv.height * scale.y;
+  return {uv.x * scale.x + offset.x, 1 - bottom - height, uv.width * scale.x, height};
+}
+
+Rgba tinted(Rgba c, Rgba by) { return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a}; }
+
 /// Each line centred in the box, words wrapped to its width, the block centred in its height.
 void drawText(ImDrawList* dl, ImFont* font, float size, const Box& b, Rgba colour, const std::string& text) {
   const char* end = text.data() + text.size();
@@ -277,8 +285,18 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
   ImGui::PushID(&o);
   if (auto* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) {
     const Sprite* s = img->sprite.get();
-    drawPicture(dl, textures_, b, s ? s->texture : nullptr, s ? uvOf(*s) : Rect{0, 0, 1, 1}, img->color,
-                Clamp01(img->fillAmount), turnOf(o));
+    if (const Material* m = img->material.get()) {
+      // The material's main texture stands in for a missing sprite, and its tiling, offset and
+      // colour apply to either: a scrolling backdrop moves.
+      auto texture = s ? s->texture : m->getTexture("_MainTex");
+      Rect uv =
+          tiled(s ? uvOf(*s) : Rect{0, 0, 1, 1}, m->getTextureScale("_MainTex"), m->mainTextureOffset());
+      drawPicture(dl, scrolling_, b, texture, uv, tinted(img->color, m->color()), Clamp01(img->fillAmount),
+                  turnOf(o));
+    } else {
+      drawPicture(dl, textures_, b, s ? s->texture : nullptr, s ? uvOf(*s) : Rect{0, 0, 1, 1}, img->color,
+                  Clamp01(img->fillAmount), turnOf(o));
+    }
   }
   if (auto* raw = o.getComponent<RawImage>(); raw && raw->isActiveAndEnabled())
     drawPicture(dl, textures_, b, raw->texture, {0, 0, 1, 1}, raw->color, 1, turnOf(o));
@@ -382,6 +400,7 @@ void WidgetPainter::draw(Scene& scene, float screenHeight, InputStream* events) 
   ImGui::End();
   std::erase_if(editing_, [this](const auto& e) { return !seen_.contains(e.first); });
   textures_.dropUnused();
+  scrolling_.dropUnused();
 }
 
 void WidgetPainter::label(Rect r, std::string_view text) {
