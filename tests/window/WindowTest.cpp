@@ -447,6 +447,26 @@ TEST(Window, TypingMixedCaseTextWithShiftIntoAFieldKeepsEveryLetter) {
   EXPECT_FALSE(t.runtime().input().getKey(Key::B)) << "keys typed into a field do not drive";
 }
 
+TEST(Window, AClickReachesAButtonWhileTheOverlayDrawsLabels) {
+  Windowed win;
+  ASSERT_NE(win.window, nullptr);
+  test::TestScene& t = *win.scene;
+  // The clock draws its labels every frame; their layer lies over the whole screen.
+  t.load(Json::parse(R"({"objects": [
+    {"name": "Sun", "components": [{"Light": {"type": "Directional"}}, {"DayNightCycle": {}}]},
+    {"name": "Go", "position": [320, 240, 0], "components": [{"RectTransform": {"sizeDelta": [200, 60]}}, {"Image": {}}, {"Button": {}}]}]})"));
+  engine::Window& window = *win.window;
+  ASSERT_TRUE(window.frame());
+  pushMouse(SDL_MOUSEMOTION, 320, 240);
+  ASSERT_TRUE(window.frame());
+  pushMouse(SDL_MOUSEBUTTONDOWN, 320, 240);
+  ASSERT_TRUE(window.frame());
+  pushMouse(SDL_MOUSEBUTTONUP, 320, 240);
+  ASSERT_TRUE(window.frame());
+  ASSERT_TRUE(window.frame());
+  EXPECT_TRUE(t.log().contains("press Go"));
+}
+
 TEST(WidgetPainter, ThePointerGoesToTheTopmostWidgetOrTheControlItBelongsTo) {
   test::TestScene t;
   t.load(Json::parse(R"({

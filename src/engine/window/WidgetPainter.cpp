@@ -38,14 +38,14 @@ constexpr float kControlSize = 20;
 
 ImU32 toImGui(Rgba c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
-void beginLayer(const char* name) {
-  ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(0, 0));
-  ImGui::SetNextWindowSize(io.DisplaySize);
+/// A borderless ImGui window over the whole screen, or over `at` … `at + size` only.
+void beginLayer(const char* name, ImGuiWindowFlags extra = 0, ImVec2 at = {}, ImVec2 size = {}) {
+  ImGui::SetNextWindowPos(at);
+  ImGui::SetNextWindowSize(size.x > 0 && size.y > 0 ? size : ImGui::GetIO().DisplaySize);
   // No padding: the window's clipping would otherwise cut a margin off widgets at the screen's edge.
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-  ImGui::Begin(name, nullptr, kLayerFlags);
+  ImGui::Begin(name, nullptr, kLayerFlags | extra);
   ImGui::PopStyleVar(2);
 }
 
@@ -404,7 +404,8 @@ void WidgetPainter::draw(Scene& scene, float screenHeight, InputStream* events) 
 }
 
 void WidgetPainter::label(Rect r, std::string_view text) {
-  beginLayer("##overlay");
+  // A layer of its own that takes no input: over the widgets, it would keep the clicks from them.
+  beginLayer("##labels", ImGuiWindowFlags_NoInputs);
   // The text fits the label's height, as it would on a phone's screen of that many pixels.
   float size = r.height > 0 ? r.height * 0.75f : ImGui::GetFontSize();
   ImFont* font = fontFor(size);
@@ -421,9 +422,13 @@ void WidgetPainter::label(Rect r, std::string_view text) {
 }
 
 bool WidgetPainter::button(Rect r, std::string_view text) {
-  beginLayer("##overlay");
-  ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
   std::string label(text);
+  // A layer just the button's size, named by its place: one over the screen would keep every click
+  // from the widgets below.
+  std::string layer =
+      "##button " + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y));
+  beginLayer(layer.c_str(), 0, ImVec2(r.x, r.y), ImVec2(r.width, r.height));
+  ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
   bool clicked = ImGui::Button(label.c_str(), ImVec2(r.width, r.height));
   ImGui::End();
   return clicked;
