@@ -252,7 +252,7 @@ class Builder : public LoadContext {
     }
   }
 
-  // Assets: {"textures": {NAME: {"width", "height", "color"}}, "sprites": {NAME: {"texture"}},
+  // Assets: {"textures": {NAME: {"width", "height", "color", "stripes"}}, "sprites": {NAME: {"texture"}},
   //          "materials": {NAME: {"colors", "floats", "textures", "offsets", "scales"}},
   //          "clips": {NAME: {"length"}}}
   // Textures come first, so that sprites and materials can name them.
@@ -318,9 +318,10 @@ class Builder : public LoadContext {
           error("unknown entry \"" + it.key() + "\"");
     };
     if (kind == "textures") {
-      only({"width", "height", "color"});
+      only({"width", "height", "color", "stripes"});
       auto t = Texture::make(name, side("width"), side("height"));
       if (j.contains("color")) fill(*t, j["color"]);
+      if (j.contains("stripes")) stripe(*t, j["stripes"]);
       assets_[{Texture::kAssetKind, name}] = t;
     } else if (kind == "sprites") {
       only({"texture"});
@@ -403,6 +404,36 @@ class Builder : public LoadContext {
     const unsigned char rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
     t.pixels.resize(texels * 4);
     for (std::size_t i = 0; i < t.pixels.size(); ++i) t.pixels[i] = rgba[i % 4];
+  }
+
+  /// Diagonal stripes over a filled texture, {"color", "every", "width"} in pixels: a pattern that
+  /// shows a scrolling backdrop move. They repeat seamlessly when `every` divides both sides.
+  void stripe(Texture& t, const Json& j) {
+    Rgba c;
+    if (t.pixels.empty()) {
+      error("\"stripes\" go over a \"color\"");
+      return;
+    }
+    if (!j.is_object() || !j.contains("color") || !FieldTraits<Rgba>::read(j["color"], c, *this)) {
+      error("\"stripes\" need a \"color\" [r, g, b] or [r, g, b, a]");
+      return;
+    }
+    auto whole = [&](const char* key, int fallback) {
+      if (!j.contains(key)) return fallback;
+      const Json& v = j[key];
+      if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 16384) {
+        error(std::string("\"stripes\" \"") + key + "\" must be a whole number of pixels");
+        return fallback;
+      }
+      return static_cast<int>(v.get<long long>());
+    };
+    int every = std::max(1, whole("every", 16)), width = whole("width", every / 2);
+    auto byte = [](float v) { return static_cast<unsigned char>(std::lround(Clamp01(v) * 255)); };
+    const unsigned char rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x)
+        if ((x + y) % every < width)
+          std::copy(rgba, rgba + 4, t.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * t.width + x) * 4);
   }
 
   const Registry& registry_;

@@ -1,6 +1,8 @@
 // Scene files: what they configure, and how a bad one is refused.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Reflect.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -223,9 +225,25 @@ TEST(SceneFile, TexturesFilledWithAColourHavePixels) {
     EXPECT_EQ((std::vector<unsigned char>{px[i], px[i + 1], px[i + 2], px[i + 3]}),
               (std::vector<unsigned char>{255, 0, 128, 255}));
 
+  // Stripes go across the diagonals, `width` of every `every` pixels, and wrap from edge to edge.
+  t.load(Json::parse(R"({
+    "assets": {"textures": {"Striped": {"width": 4, "height": 4, "color": [0, 0, 0],
+                                        "stripes": {"color": [1, 1, 1], "every": 4, "width": 1}}},
+               "sprites": {"Face": {"texture": "Striped"}}},
+    "objects": [{"name": "A", "components": [{"Image": {"sprite": "Face"}}]}]})"));
+  const Texture& striped = *t.scene().find("A")->getComponent<Image>()->sprite->texture;
+  std::string rows;
+  for (int y = 0; y < 4; ++y, rows += '|')
+    for (int x = 0; x < 4; ++x) rows += striped.pixels[static_cast<std::size_t>(y * 4 + x) * 4] ? '#' : '.';
+  EXPECT_EQ(rows, "#...|...#|..#.|.#..|");
+
   const char* refused[][2] = {
       {R"({"assets": {"textures": {"T": {"width": 2, "height": 2, "color": "red"}}}, "objects": []})",
        "\"color\" must be"},
+      {R"({"assets": {"textures": {"T": {"width": 2, "height": 2, "stripes": {"color": [1, 1, 1]}}}}, "objects": []})",
+       "go over a \"color\""},
+      {R"({"assets": {"textures": {"T": {"width": 2, "height": 2, "color": [0, 0, 0], "stripes": {"color": [1, 1, 1], "every": 2.5}}}}, "objects": []})",
+       "whole number"},
       {R"({"assets": {"textures": {"T": {"width": 100000, "height": 100000, "color": [1, 1, 1]}}}, "objects": []})",
        "at most"},
   };

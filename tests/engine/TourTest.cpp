@@ -67,7 +67,7 @@ TEST(Tour, PlaysProfileGarageAndDriveTheSameWayEveryTime) {
   EXPECT_EQ(value("1bonekaid"), 0);
   // It drives painted as it was in the garage: body colour 4, neon 2, with the doll bought.
   EXPECT_EQ(a.body, (Rgba{0.1f, 0.6f, 0.2f}));
-  EXPECT_EQ(a.neon, (Rgba{0.2f, 1.0f, 0.2f}));
+  EXPECT_EQ(a.neon, (Rgba{0.2f, 1.0f, 0.2f, 0.55f}));
   EXPECT_EQ(a.dollsShown, (std::vector<bool>{true, false, false, false, false}));
   EXPECT_GT(Vec3::Distance(a.busAt, {}), 500.0f) << "the bus drove off";
   ASSERT_EQ(first.size(), second.size());

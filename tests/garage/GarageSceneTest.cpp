@@ -87,7 +87,7 @@ TEST(GarageScenes, PlayerBuysFitsPaintsUpgradesAndDrivesOff) {
   EXPECT_EQ(bus.transform().find("Body")->gameObject().getComponent<ColorLoader>()->mat->color(),
             (Rgba{0.1f, 0.6f, 0.2f}));
   EXPECT_EQ(bus.transform().find("Neon")->gameObject().getComponent<NeonColorLoader>()->mat->color(),
-            (Rgba{0.2f, 1.0f, 0.2f}));
+            (Rgba{0.2f, 1.0f, 0.2f, 0.55f}));
   EXPECT_TRUE(bus.transform().find("Dolls/boneka0")->gameObject().activeSelf());
   EXPECT_FALSE(bus.transform().find("Dolls/boneka1")->gameObject().activeSelf());
   EXPECT_TRUE(bus.transform().find("CameraRig")->gameObject().activeSelf());

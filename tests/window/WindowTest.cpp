@@ -337,6 +337,46 @@ TEST(Window, DrawsPicturesThatHavePixelsAndPlainColoursForThoseWithout) {
   }
 }
 
+TEST(Window, AnImagesMaterialScrollsAndTintsItsPicture) {
+  Windowed w;
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  t.load(Json::parse(R"({
+    "assets": {"materials": {"Backdrop": {"textures": {"_MainTex": null}}}},
+    "objects": [
+      {"name": "Camera", "components": [{"Camera": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}}]},
+      {"name": "Panel", "position": [320, 240, 0], "components": [{"RectTransform": {"sizeDelta": [200, 100]}}, {"Image": {"material": "Backdrop"}}]}
+    ]})"));
+  // Red on the left, green on the right; sampled at the middles of the two halves.
+  auto picture = Texture::make("RedGreen", 2, 1);
+  picture->pixels = {255, 0, 0, 255, 0, 255, 0, 255};
+  Material& m = *t.scene().find("Panel")->getComponent<Image>()->material;
+  m.setTexture("_MainTex", picture);
+  struct Case {
+    const char* what;
+    float offset;
+    Rgba colour;
+    Pixel left, right;
+  };
+  const Case cases[] = {
+      {"in place", 0, Rgba::white(), {255, 0, 0}, {0, 255, 0}},
+      {"half a width on, the right half wrapping round", 0.5f, Rgba::white(), {0, 255, 0}, {255, 0, 0}},
+      {"tinted by the material's colour", 0, {0.5f, 0.5f, 0.5f, 1}, {128, 0, 0}, {0, 128, 0}},
+  };
+  for (const Case& c : cases) {
+    m.setMainTextureOffset({c.offset, 0});
+    m.setColor(c.colour);
+    Shot shot = shoot(w);
+    ASSERT_FALSE(shot.rgb.empty());
+    for (auto [x, want] : {std::pair{270, c.left}, std::pair{370, c.right}}) {
+      Pixel p = shot.at(x, 240);
+      EXPECT_NEAR(p.r, want.r, 40) << c.what << " at " << x;
+      EXPECT_NEAR(p.g, want.g, 40) << c.what << " at " << x;
+      EXPECT_NEAR(p.b, want.b, 40) << c.what << " at " << x;
+    }
+  }
+}
+
 void pushKey(SDL_EventType type, SDL_Scancode code, Uint16 mods) {
   SDL_Event e{};
   e.type = type;
@@ -405,6 +445,26 @@ TEST(Window, TypingMixedCaseTextWithShiftIntoAFieldKeepsEveryLetter) {
   EXPECT_EQ(t.scene().find("Name")->getComponent<InputField>()->text, text);
   EXPECT_TRUE(t.log().contains("type Name \"Ana Bus B\"")) << "the text went through the input stream";
   EXPECT_FALSE(t.runtime().input().getKey(Key::B)) << "keys typed into a field do not drive";
+}
+
+TEST(Window, AClickReachesAButtonWhileTheOverlayDrawsLabels) {
+  Windowed win;
+  ASSERT_NE(win.window, nullptr);
+  test::TestScene& t = *win.scene;
+  // The clock draws its labels every frame; their layer lies over the whole screen.
+  t.load(Json::parse(R"({"objects": [
+    {"name": "Sun", "components": [{"Light": {"type": "Directional"}}, {"DayNightCycle": {}}]},
+    {"name": "Go", "position": [320, 240, 0], "components": [{"RectTransform": {"sizeDelta": [200, 60]}}, {"Image": {}}, {"Button": {}}]}]})"));
+  engine::Window& window = *win.window;
+  ASSERT_TRUE(window.frame());
+  pushMouse(SDL_MOUSEMOTION, 320, 240);
+  ASSERT_TRUE(window.frame());
+  pushMouse(SDL_MOUSEBUTTONDOWN, 320, 240);
+  ASSERT_TRUE(window.frame());
+  pushMouse(SDL_MOUSEBUTTONUP, 320, 240);
+  ASSERT_TRUE(window.frame());
+  ASSERT_TRUE(window.frame());
+  EXPECT_TRUE(t.log().contains("press Go"));
 }
 
 TEST(WidgetPainter, ThePointerGoesToTheTopmostWidgetOrTheControlItBelongsTo) {
@@ -482,6 +542,32 @@ TEST(WidgetPainter, CanvasesOfHigherSortingOrderAreOnTopWhateverTheSceneOrder) {
   for (const GameObject* o : engine::WidgetPainter::drawingOrder(t.scene()))
     if (o->getComponent<Button>()) order.push_back(o->name());
   EXPECT_EQ(order, (std::vector<std::string>{"Early", "Late", "Middle", "Nested", "High"}));
+}
+
+TEST(Window, OverlayLabelsRunningPastTheRightEdgeAreSetFlushWithIt) {
+  Windowed w;
+  ASSERT_NE(w.window, nullptr);
+  // The day-night clock puts its labels 50 px from the right edge: too little for its text at the
+  // size of labels 28 px high.
+  w.scene->load(Json::parse(R"({"objects": [
+      {"name": "Camera", "components": [{"Camera": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}}]},
+      {"name": "Sun", "components": [{"Light": {"type": "Directional"}}, {"DayNightCycle": {"_guiHeight": 28}}]}]})"));
+  w.scene->runtime().log().setSink([](const LogEntry&) {});
+  std::vector<Shot> shots = film(w, 3, {3});
+  ASSERT_EQ(shots.size(), 1u);
+  const Shot& s = shots[0];
+  ASSERT_FALSE(s.rgb.empty());
+  auto rightmostLit = [&](int fromTop, int toTop) {
+    int right = -1;
+    for (int y = fromTop; y < toTop; ++y)
+      for (int x = s.w - 120; x < s.w; ++x)
+        if (Pixel p = s.at(x, s.h - 1 - y); p.r > 200 && p.g > 200 && p.b > 200) right = std::max(right, x);
+    return right;
+  };
+  int day = rightmostLit(5, 23), clock = rightmostLit(28, 48);
+  EXPECT_GT(clock, s.w - 12) << "the clock ends close to the edge";
+  EXPECT_LT(clock, s.w - 2) << "and is not cut by it";
+  EXPECT_NEAR(day, clock, 3) << "\"Day 1\" lines up with the clock";
 }
 
 TEST(Window, TheSkyIsDayAtBlendOneAndNightAtZero) {

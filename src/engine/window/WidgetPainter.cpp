@@ -38,14 +38,14 @@ constexpr float kControlSize = 20;
 
 ImU32 toImGui(Rgba c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
-void beginLayer(const char* name) {
-  ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(0, 0));
-  ImGui::SetNextWindowSize(io.DisplaySize);
+/// A borderless ImGui window over the whole screen, or over `at` … `at + size` only.
+void beginLayer(const char* name, ImGuiWindowFlags extra = 0, ImVec2 at = {}, ImVec2 size = {}) {
+  ImGui::SetNextWindowPos(at);
+  ImGui::SetNextWindowSize(size.x > 0 && size.y > 0 ? size : ImGui::GetIO().DisplaySize);
   // No padding: the window's clipping would otherwise cut a margin off widgets at the screen's edge.
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-  ImGui::Begin(name, nullptr, kLayerFlags);
+  ImGui::Begin(name, nullptr, kLayerFlags | extra);
   ImGui::PopStyleVar(2);
 }
 
@@ -160,6 +160,14 @@ Rect uvOf(const Sprite& s) {
   float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
   return {s.rect.x / w, 1 - (s.rect.y + s.rect.height) / h, s.rect.width / w, s.rect.height / h};
 }
+
+/// `uv` (rows from the top) as a material's tiling and offset move it; these count from the bottom.
+Rect tiled(Rect uv, Vec2 scale, Vec2 offset) {
+  float bottom = (1 - uv.y - uv.height) * scale.y + offset.y, height = uv.height * scale.y;
+  return {uv.x * scale.x + offset.x, 1 - bottom - height, uv.width * scale.x, height};
+}
+
+Rgba tinted(Rgba c, Rgba by) { return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a}; }
 
 /// Each line centred in the box, words wrapped to its width, the block centred in its height.
 void drawText(ImDrawList* dl, ImFont* font, float size, const Box& b, Rgba colour, const std::string& text) {
@@ -277,8 +285,18 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
   ImGui::PushID(&o);
   if (auto* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) {
     const Sprite* s = img->sprite.get();
-    drawPicture(dl, textures_, b, s ? s->texture : nullptr, s ? uvOf(*s) : Rect{0, 0, 1, 1}, img->color,
-                Clamp01(img->fillAmount), turnOf(o));
+    if (const Material* m = img->material.get()) {
+      // The material's main texture stands in for a missing sprite, and its tiling, offset and
+      // colour apply to either: a scrolling backdrop moves.
+      auto texture = s ? s->texture : m->getTexture("_MainTex");
+      Rect uv =
+          tiled(s ? uvOf(*s) : Rect{0, 0, 1, 1}, m->getTextureScale("_MainTex"), m->mainTextureOffset());
+      drawPicture(dl, scrolling_, b, texture, uv, tinted(img->color, m->color()), Clamp01(img->fillAmount),
+                  turnOf(o));
+    } else {
+      drawPicture(dl, textures_, b, s ? s->texture : nullptr, s ? uvOf(*s) : Rect{0, 0, 1, 1}, img->color,
+                  Clamp01(img->fillAmount), turnOf(o));
+    }
   }
   if (auto* raw = o.getComponent<RawImage>(); raw && raw->isActiveAndEnabled())
     drawPicture(dl, textures_, b, raw->texture, {0, 0, 1, 1}, raw->color, 1, turnOf(o));
@@ -382,21 +400,35 @@ void WidgetPainter::draw(Scene& scene, float screenHeight, InputStream* events) 
   ImGui::End();
   std::erase_if(editing_, [this](const auto& e) { return !seen_.contains(e.first); });
   textures_.dropUnused();
+  scrolling_.dropUnused();
 }
 
 void WidgetPainter::label(Rect r, std::string_view text) {
-  beginLayer("##overlay");
+  // A layer of its own that takes no input: over the widgets, it would keep the clicks from them.
+  beginLayer("##labels", ImGuiWindowFlags_NoInputs);
   // The text fits the label's height, as it would on a phone's screen of that many pixels.
   float size = r.height > 0 ? r.height * 0.75f : ImGui::GetFontSize();
-  ImGui::GetWindowDrawList()->AddText(fontFor(size), size, ImVec2(r.x, r.y), IM_COL32(255, 255, 255, 255),
-                                      text.data(), text.data() + text.size());
+  ImFont* font = fontFor(size);
+  const char* end = text.data() + text.size();
+  // A label whose box runs past the right edge (the clock, placed a fixed 50 px from it for a
+  // phone's smaller font) is set flush with that edge rather than cut off, so such labels line up.
+  constexpr float kMargin = 4;
+  ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text.data(), end);
+  ImVec2 screen = ImGui::GetIO().DisplaySize;
+  ImVec2 at(r.x, std::max(0.0f, std::min(r.y, screen.y - extent.y)));
+  if (r.x + std::max(r.width, extent.x) > screen.x) at.x = std::max(0.0f, screen.x - extent.x - kMargin);
+  ImGui::GetWindowDrawList()->AddText(font, size, at, IM_COL32(255, 255, 255, 255), text.data(), end);
   ImGui::End();
 }
 
 bool WidgetPainter::button(Rect r, std::string_view text) {
-  beginLayer("##overlay");
-  ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
   std::string label(text);
+  // A layer just the button's size, named by its place: one over the screen would keep every click
+  // from the widgets below.
+  std::string layer =
+      "##button " + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y));
+  beginLayer(layer.c_str(), 0, ImVec2(r.x, r.y), ImVec2(r.width, r.height));
+  ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
   bool clicked = ImGui::Button(label.c_str(), ImVec2(r.width, r.height));
   ImGui::End();
   return clicked;

@@ -53,6 +53,8 @@ class WidgetPainter : public Overlay {
   void send(const GameObject& o, InputEvent::Kind kind, const std::function<void(InputEvent&)>& fill = {});
 
   TextureCache textures_;
+  /// The pictures of images with a material, which may scroll past their edge.
+  TextureCache scrolling_{true};
   /// Baked at a few sizes, smallest first; empty when no font file is found (ImGui's own is used).
   std::vector<ImFont*> fonts_;
   const GameObject* receiver_ = nullptr;
