@@ -16,6 +16,8 @@ class nama : public SceneComponent {
   Ref<Text> tek2;
 
   void onBegin() override;
+  /// Both texts := the stored profile name.
+  void show();
 
   static void describe(ClassBuilder<nama>& c);
 };

@@ -9,6 +9,7 @@
 #include "platform/widgets/Dropdown.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
+#include "platform/widgets/RawImage.h"
 
 namespace bus {
 namespace {
@@ -302,7 +303,46 @@ TEST(ProfileName, SavedNameIsShownInTheGarage) {
   test::objectAt(t, "Edit")->getComponent<InputField>()->type("Joko");
   ASSERT_TRUE(test::callOp(*test::componentAt(t, "Profile", "profilimage"), "save"));
   EXPECT_EQ(textAt(t, "Shown"), "Joko");
+  EXPECT_EQ(textAt(t, "B"), "Joko");  // the customisation menu's copy follows at once
   EXPECT_EQ(t.store().getString("namapro"), "Joko");
+}
+
+TEST(ProfileName, GarageShowsTheAvatarChosenOnTheProfileScreen) {
+  struct Case {
+    int avatarId;
+    bool ownFile;
+    const char* shown;  // texture name, or "file" for the own picture
+  } cases[] = {{2, true, "T2"}, {0, false, "T0"}, {0, true, "file"}, {9, false, "Blank"}, {-1, false, "Blank"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.avatarId) + (c.ownFile ? " with a file" : ""));
+    Profile p;
+    if (c.ownFile) p.storage.picture(std::string(kAvatars) + "me.ppm", 6, 6);
+    p.t.store().setInt("AvatarID", c.avatarId);
+    Json small = {{"components", {{{"RawImage", {{"texture", "Blank"}}}}}}};
+    Json a = small, b = small;
+    a["name"] = "Small";
+    b["name"] = "Small2";
+    p.t.load({{"assets",
+               {{"textures",
+                 {{"Blank", Json::object()}, {"T0", Json::object()}, {"T1", Json::object()}, {"T2", Json::object()}}}}},
+              {"objects",
+               {{{"name", "Profile"},
+                 {"components",
+                  {{{"profilimage",
+                     {{"profil", link("Small")}, {"profil2", link("Small2")}, {"avatars", {"T0", "T1", "T2"}}}}}}}},
+                a,
+                b}}});
+    p.t.step(2);
+    for (const char* path : {"Small", "Small2"}) {
+      const auto& tex = test::objectAt(p.t, path)->getComponent<RawImage>()->texture;
+      ASSERT_TRUE(tex) << path;
+      if (std::string(c.shown) == "file") {
+        EXPECT_EQ(tex->width, 6) << path;
+      } else {
+        EXPECT_EQ(tex->name, c.shown) << path;
+      }
+    }
+  }
 }
 
 }  // namespace

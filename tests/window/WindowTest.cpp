@@ -467,6 +467,51 @@ TEST(Window, AClickReachesAButtonWhileTheOverlayDrawsLabels) {
   EXPECT_TRUE(t.log().contains("press Go"));
 }
 
+TEST(Window, AToggleShowsItsTickInTheMiddleOfItsSquare) {
+  Windowed w;
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  t.load(Json::parse(R"({"objects": [
+    {"name": "Camera", "components": [{"Camera": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}}]},
+    {"name": "On", "position": [320, 240, 0], "components": [{"RectTransform": {"sizeDelta": [44, 44]}},
+      {"Image": {"color": [0.1, 0.3, 0.9]}}, {"Toggle": {"isOn": true}}]}]})"));
+  Shot shot = shoot(w);
+  ASSERT_FALSE(shot.rgb.empty());
+  Pixel middle = shot.at(320, 240);
+  EXPECT_GT(middle.g, 150) << "the green tick";
+  EXPECT_LT(middle.b, 160);
+  Pixel corner = shot.at(300, 258);  // inside the rect, outside the centred box
+  EXPECT_GT(corner.b, 150) << "the background around the box";
+}
+
+TEST(Window, OnlyAnInteractableSliderIsDragged) {
+  for (bool interactable : {true, false}) {
+    SCOPED_TRACE(interactable);
+    Windowed win;
+    ASSERT_NE(win.window, nullptr);
+    test::TestScene& t = *win.scene;
+    Json doc = Json::parse(R"({"objects": [
+      {"name": "Bar", "position": [320, 240, 0], "components": [{"RectTransform": {"sizeDelta": [200, 20]}},
+        {"Slider": {"minValue": 0, "maxValue": 10, "wholeNumbers": true}}]}]})");
+    doc["objects"][0]["components"][1]["Slider"]["interactable"] = interactable;
+    t.load(doc);
+    engine::Window& window = *win.window;
+    ASSERT_TRUE(window.frame());
+    pushMouse(SDL_MOUSEMOTION, 225, 240);
+    ASSERT_TRUE(window.frame());
+    pushMouse(SDL_MOUSEBUTTONDOWN, 225, 240);
+    ASSERT_TRUE(window.frame());
+    for (int x = 250; x <= 410; x += 40) {
+      pushMouse(SDL_MOUSEMOTION, x, 240);
+      ASSERT_TRUE(window.frame());
+    }
+    pushMouse(SDL_MOUSEBUTTONUP, 410, 240);
+    ASSERT_TRUE(window.frame());
+    ASSERT_TRUE(window.frame());
+    EXPECT_EQ(t.log().contains("slide Bar"), interactable);
+  }
+}
+
 TEST(WidgetPainter, ThePointerGoesToTheTopmostWidgetOrTheControlItBelongsTo) {
   test::TestScene t;
   t.load(Json::parse(R"({

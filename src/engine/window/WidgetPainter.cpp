@@ -325,8 +325,12 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
       ImGui::SetCursorScreenPos(b.min);
       if (ImGui::InvisibleButton("toggle", b.size())) send(o, InputEvent::Kind::Press);
     }
-    float s = std::min(b.size().y, 24.0f);
-    ImVec2 box0(b.min.x, b.min.y), box1(b.min.x + s, b.min.y + s);
+    // The box sits in the middle of the square at the rect's left end: a square toggle on a
+    // coloured background shows it centred, a wide one as a box before its caption.
+    float side = std::min(b.size().x, b.size().y);
+    float s = std::min(side, 24.0f);
+    ImVec2 box0(b.min.x + (side - s) * 0.5f, b.min.y + (b.size().y - s) * 0.5f);
+    ImVec2 box1(box0.x + s, box0.y + s);
     dl->AddRect(box0, box1, IM_COL32(240, 240, 240, 255), 3);
     if (toggle->isOn)
       dl->AddRectFilled(ImVec2(box0.x + 4, box0.y + 4), ImVec2(box1.x - 4, box1.y - 4),
@@ -334,13 +338,18 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
   }
   if (auto* slider = o.getComponent<Slider>(); slider && slider->isActiveAndEnabled()) {
     ControlStyle style(b);
-    ImGui::BeginDisabled(covered);
+    // A bar that only shows a value (the experience bar) is not dragged, yet is drawn at full
+    // strength.
+    ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, slider->interactable ? ImGui::GetStyle().DisabledAlpha : 1.0f);
+    ImGui::BeginDisabled(covered || !slider->interactable);
     ImGui::SetCursorScreenPos(b.min);
     ImGui::SetNextItemWidth(b.size().x);
     float v = slider->value;
-    if (ImGui::SliderFloat("##slider", &v, slider->minValue, slider->maxValue))
+    if (ImGui::SliderFloat("##slider", &v, slider->minValue, slider->maxValue,
+                           slider->wholeNumbers ? "%.0f" : "%.2f"))
       send(o, InputEvent::Kind::Slide, [&](InputEvent& e) { e.x = v; });
     ImGui::EndDisabled();
+    ImGui::PopStyleVar();
   }
   if (auto* dd = o.getComponent<Dropdown>(); dd && dd->isActiveAndEnabled()) {
     ControlStyle style(b);
