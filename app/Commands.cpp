@@ -389,7 +389,10 @@ int runScene(const Options& o) {
     limit = player.frames();
   int result = 0;
   if (window) {
-    result = playInWindow(*window, limit, o.screenshot);
+    // A replay keeps its recorded frames; otherwise --seconds is the game's time, frames taking the real time.
+    WindowLimit windowLimit{limit, std::nullopt};
+    if (!o.frames && o.seconds && !replaying) windowLimit = {std::nullopt, *o.seconds};
+    result = playInWindow(*window, *runtime, windowLimit, o.screenshot);
   } else {
     int frames = limit.value_or(600);
     std::optional<HudPrinter> hud;

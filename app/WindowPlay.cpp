@@ -13,17 +13,27 @@ bool displayAvailable() {
   return (x && *x) || (wayland && *wayland);
 }
 
-int playInWindow(engine::Window& window, std::optional<int> frames, const std::filesystem::path& screenshot) {
-  for (int n = 0; !frames || n < *frames; ++n) {
+int playInWindow(engine::Window& window, engine::Runtime& runtime, const WindowLimit& limit,
+                 const std::filesystem::path& screenshot) {
+  const bool bounded = limit.frames || limit.seconds;
+  const std::optional<int> frames = limit.frames;
+  // Frames take the real time, so a time limit is a time, not a count of sixtieths.
+  auto timeUp = [&] { return limit.seconds && runtime.time().unscaledTime >= *limit.seconds - 1e-4f; };
+  for (int n = 0; (!frames || n < *frames) && !timeUp(); ++n) {
     bool last = frames && n + 1 == *frames;
     if (last && !screenshot.empty()) window.captureNextFrame(screenshot);
     if (!window.frame()) break;
+  }
+  // Which frame ends the time is known only once it has run: the picture is of one frame more.
+  if (limit.seconds && !limit.frames && !screenshot.empty()) {
+    window.captureNextFrame(screenshot);
+    window.frame();
   }
   if (!window.captureError().empty()) {
     std::cerr << "busgame: " << window.captureError() << "\n";
     return 1;
   }
-  if (frames) {
+  if (bounded) {
     const engine::FrameTimes& t = window.frameTimes();
     const double n = std::max(1, t.frames);
     const double total = (t.logic + t.physics + t.drawing) / n;
@@ -35,7 +45,7 @@ int playInWindow(engine::Window& window, std::optional<int> frames, const std::f
         t.drawing / n * 1000);
     std::cout << line;
   }
-  if (!screenshot.empty() && frames) std::cout << "screenshot: " << screenshot.string() << "\n";
+  if (!screenshot.empty() && bounded) std::cout << "screenshot: " << screenshot.string() << "\n";
   return 0;
 }
 

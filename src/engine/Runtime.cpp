@@ -140,12 +140,16 @@ float Runtime::physicsStepFraction() const {
   return Clamp01(static_cast<float>(physicsAccumulator_ / services_.time_.fixedDeltaTime));
 }
 
+float Runtime::nextFrameSeconds() const {
+  float real = stream_.pending().seconds;
+  return real > 0 ? std::min(real, options_.maxFrameSeconds) : options_.frameSeconds;
+}
+
 void Runtime::step() {
   inputState().beginFrame();
   if (inputFeed_) inputFeed_(*this);
+  const float seconds = nextFrameSeconds();
   FrameInput input = stream_.take();
-  float seconds =
-      input.seconds > 0 ? std::min(input.seconds, options_.maxFrameSeconds) : options_.frameSeconds;
   input.seconds = seconds;
 
   Time& t = time();

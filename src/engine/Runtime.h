@@ -138,6 +138,9 @@ class Runtime final : public SceneManager {
   /// How far the time waiting for the next physics step has got, in [0, 1] of a step; a renderer
   /// draws between the last two steps by it.
   float physicsStepFraction() const;
+  /// The length of the frame about to run: the real time the window gave it, bounded, or the fixed
+  /// clock's.
+  float nextFrameSeconds() const;
   std::filesystem::path scenePath(std::string_view name) const;
 
  private:

@@ -72,5 +72,31 @@ TEST(InputScript, PlaysKeysAxesTouchesAndPressesOnTheirFrames) {
   EXPECT_TRUE(t.log().contains("no active button or toggle at \"Nowhere\""));
 }
 
+TEST(InputScript, TimesAreDueByTheClockWhenFramesTakeTheRealTime) {
+  test::TestScene t;
+  engine::InputScript script;
+  std::string error;
+  // Written against sixtieths; played at ten frames a second, as a slow window would.
+  ASSERT_TRUE(engine::InputScript::parse("2 key A down\n0.5s key UpArrow down\n0.7s tap Space\n", 1.0f / 60,
+                                         script, error))
+      << error;
+  t.runtime().setInputFeed([&](engine::Runtime& rt) { script.apply(rt); });
+  const Input& in = t.runtime().input();
+  std::vector<std::string> seen;
+  for (int frame = 1; frame <= 40; ++frame) {
+    t.events().setFrameSeconds(0.1f);
+    t.step();
+    std::string line = std::to_string(frame) + ":";
+    if (in.getKeyDown(Key::UpArrow)) line += " up";
+    if (in.getKeyDown(Key::A)) line += " a";
+    if (in.getKeyDown(Key::Space)) line += " space";
+    if (in.getKeyUp(Key::Space)) line += " space-up";
+    if (line.back() != ':') seen.push_back(line);
+  }
+  // A frame number stays a frame number; a time goes in the frame ending nearest it, not the one of
+  // the fixed clock (the thirtieth), and a tap's up in the next frame.
+  EXPECT_EQ(seen, (std::vector<std::string>{"2: a", "5: up", "7: space", "8: space-up"}));
+}
+
 }  // namespace
 }  // namespace bus

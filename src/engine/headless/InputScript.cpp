@@ -38,6 +38,7 @@ bool InputScript::parse(std::string_view text, float frameSeconds, InputScript& 
         return false;
       }
       e.frame = std::max(1, static_cast<int>(frame));
+      e.seconds = seconds;
     } else if (!parseInt(when, e.frame) || e.frame < 1 || e.frame == std::numeric_limits<int>::max()) {
       error = at + "\"" + when + "\" is not a frame number or a time like 2.5s";
       return false;
@@ -57,6 +58,7 @@ bool InputScript::parse(std::string_view text, float frameSeconds, InputScript& 
       e.event.down = true;
       out.events_.push_back(e);
       e.frame += 1;
+      e.afterPrevious = true;
       e.event.down = false;
     } else if (!parseEvent(words[1], args, e.event, problem)) {
       error = at + problem;
@@ -86,10 +88,21 @@ bool InputScript::load(const std::filesystem::path& file, float frameSeconds, In
   return true;
 }
 
-void InputScript::write(InputStream& stream, int frame) {
-  while (next_ < events_.size() && events_[next_].frame <= frame) stream.push(events_[next_++].event);
+void InputScript::write(InputStream& stream, int frame, double frameEnd, float frameSeconds) {
+  for (; next_ < events_.size(); ++next_) {
+    const Event& e = events_[next_];
+    // The frame whose end is nearest the time, the later one on a tie, as rounding on a fixed clock.
+    bool due = e.seconds ? frameEnd > *e.seconds - frameSeconds / 2.0 : e.frame <= frame;
+    if (!due || (e.afterPrevious && frame <= lastWritten_)) break;
+    stream.push(e.event);
+    lastWritten_ = frame;
+  }
 }
 
-void InputScript::apply(Runtime& runtime) { write(runtime.inputStream(), runtime.time().frameCount + 1); }
+void InputScript::apply(Runtime& runtime) {
+  float seconds = runtime.nextFrameSeconds();
+  write(runtime.inputStream(), runtime.time().frameCount + 1,
+        static_cast<double>(runtime.time().unscaledTime) + seconds, seconds);
+}
 
 }  // namespace bus::engine

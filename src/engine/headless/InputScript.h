@@ -4,7 +4,9 @@
 //   # a comment
 //   <when> <action> <arguments>
 //
-// <when> is a frame number ("120", the first frame is 1) or seconds of unscaled time ("2.5s").
+// <when> is a frame number ("120", the first frame is 1) or seconds of unscaled time ("2.5s"): a
+// time is due in the frame that ends nearest to it, so it holds when frames take the real time.
+// Lines go in the order of their frames on the fixed clock.
 // <action> <arguments> are the input stream's events (see engine/input/InputEvent.h), and also:
 //   tap <Key>                    down in this frame, up in the next
 // Lines for the same frame apply in order. The script is one writer of the input stream: its
@@ -16,6 +18,7 @@
 //   6s hit "Bus0(Clone)/Body" 8              a crash at 8 m/s, for the crash sound and the counts
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +33,12 @@ class InputStream;
 class InputScript {
  public:
   struct Event {
+    /// The frame it is due in, or for a time the frame on the fixed clock (for the order).
     int frame = 1;
+    /// Seconds of unscaled time, when the line gave a time.
+    std::optional<double> seconds;
+    /// The up of a tap: due in a frame after the one its down went in.
+    bool afterPrevious = false;
     int line = 0;
     InputEvent event;
   };
@@ -40,8 +48,9 @@ class InputScript {
   static bool load(const std::filesystem::path& file, float frameSeconds, InputScript& out,
                    std::string& error);
 
-  /// Writes the events of `frame` to the stream; frames are written in increasing order.
-  void write(InputStream& stream, int frame);
+  /// Writes the events due in `frame`, which ends at `frameEnd` seconds of unscaled time after
+  /// `frameSeconds`; frames are written in increasing order, and events in the script's order.
+  void write(InputStream& stream, int frame, double frameEnd, float frameSeconds);
   /// Writes the events of the frame about to run to the runtime's stream: the input feed calls it.
   void apply(Runtime& runtime);
   /// The last frame that has an event.
@@ -51,6 +60,7 @@ class InputScript {
  private:
   std::vector<Event> events_;
   std::size_t next_ = 0;
+  int lastWritten_ = 0;
 };
 
 }  // namespace bus::engine
