@@ -1,11 +1,12 @@
 #pragma once
 // The complete "Day_Scene" as the frame benchmarks run it. On Bullet the tour's bot drives the bus
-// round the loop on its touch controls, stops and pumps and all, so that however many frames a
-// benchmark takes the bus stays on the road; without physics the bus holds a cruising speed.
+// round the loop on its touch controls, stops and pumps and all, lap after lap, so that however many
+// frames a benchmark takes the bus stays on the road; without physics the bus holds a cruising speed.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -51,7 +52,11 @@ struct CruisingDayScene {
       return false;
     }
     if (bullet) {
-      bot = std::make_unique<app::Bot>(app::Bot::Options{}, [](const std::string&) {});
+      // Lap after lap for as long as the benchmark runs, never off to the garage.
+      app::Bot::Options options;
+      options.keepDriving = true;
+      options.stageSeconds = std::numeric_limits<float>::infinity();
+      bot = std::make_unique<app::Bot>(options, [](const std::string&) {});
       return true;
     }
     gas->getComponent<EventTrigger>()->down();
