@@ -39,6 +39,8 @@ struct CruisingDayScene {
     registerGame(registry);
     runtime = std::make_unique<engine::Runtime>(registry, nullptr, shippedScenes(), std::move(backends));
     if (bullet) runtime->setPhysics(std::make_unique<engine::BulletPhysics>());
+    // As the program runs by default: its console shows info and above.
+    runtime->log().setLevel(LogLevel::Info);
     runtime->log().setSink([](const LogEntry&) {});
     if (!runtime->loadSceneNow("Day_Scene")) {
       state.SkipWithError("Day_Scene did not load");

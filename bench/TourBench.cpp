@@ -27,6 +27,7 @@ void BM_Tour(benchmark::State& state) {
   for (auto _ : state) {
     engine::Runtime runtime(registry, nullptr, bench::shippedScenes());
     runtime.setPhysics(std::make_unique<engine::BulletPhysics>());
+    runtime.log().setLevel(LogLevel::Info);  // as the program's tour runs by default
     runtime.log().setSink([](const LogEntry&) {});
     app::Bot bot({}, [](const std::string&) {});
     runtime.setInputFeed([&bot](engine::Runtime& rt) { bot.act(rt); });
