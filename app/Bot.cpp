@@ -102,9 +102,26 @@ void Bot::press(engine::Runtime& rt, const std::string& path) {
 }
 
 void Bot::hold(engine::Runtime& rt, const std::string& path, bool down) {
-  // A finger lifted from a control that has gone from the screen touches nothing.
-  if (!down && !shown(rt, path)) return;
+  // A finger lifted from a control that has gone from the screen touches nothing, and the control
+  // stays held (a stop hides the controls with the wheel locked over) until a tap once it is back.
+  if (!down && !shown(rt, path)) {
+    if (std::find(stranded_.begin(), stranded_.end(), path) == stranded_.end()) stranded_.push_back(path);
+    return;
+  }
+  std::erase(stranded_, path);
   rt.inputStream().push(InputEvent::objectEvent(down ? Kind::Down : Kind::Up, path));
+}
+
+void Bot::freeStranded(engine::Runtime& rt) {
+  for (auto it = stranded_.begin(); it != stranded_.end();) {
+    if (!shown(rt, *it)) {
+      ++it;
+      continue;
+    }
+    rt.inputStream().push(InputEvent::objectEvent(Kind::Down, *it));
+    rt.inputStream().push(InputEvent::objectEvent(Kind::Up, *it));
+    it = stranded_.erase(it);
+  }
 }
 
 bool Bot::shown(engine::Runtime& rt, const std::string& path) const {
@@ -169,8 +186,10 @@ void Bot::act(engine::Runtime& rt) {
     stepStart_ = sceneStart_ = rt.time().unscaledTime;
     gas_ = brake_ = false;
     steer_ = 0;
+    stranded_.clear();
     say(rt, "scene \"" + scene_ + "\" loaded");
   }
+  freeStranded(rt);
   settlePurchase(rt);
   if (rt.time().unscaledTime - sceneStart_ > options_.stageSeconds) {
     say(rt, "gave up in \"" + scene_ + "\": no way on found");
@@ -542,7 +561,7 @@ void Bot::drive(engine::Runtime& rt) {
     say(rt, "no day-night cycle in the scene: the drive ends after the route");
   }
   bool done = dayDone_ || (!options_.wholeDay && routeDone);
-  if (done || route_.empty()) {
+  if (route_.empty() || (done && !options_.keepDriving)) {
     next(rt);
     return;
   }

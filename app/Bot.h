@@ -37,6 +37,8 @@ class Bot {
     std::vector<int> levels{0, 1, 2, 3, 4, 5};
     /// Drive until the sun's clock has gone round one whole day.
     bool wholeDay = true;
+    /// Drives on round the loop once the drive's goals are reached, instead of leaving for the garage.
+    bool keepDriving = false;
     /// Gives up a stage that takes longer than this, in seconds of game time.
     float stageSeconds = 900;
   };
@@ -78,6 +80,8 @@ class Bot {
 
   void press(engine::Runtime& rt, const std::string& path);
   void hold(engine::Runtime& rt, const std::string& path, bool down);
+  /// Taps the controls back on the screen that still hold a finger lifted while they were gone.
+  void freeStranded(engine::Runtime& rt);
   /// The object is on the screen: active, and its canvas drawn.
   bool shown(engine::Runtime& rt, const std::string& path) const;
   /// A purchase: the press, with the money before, and the line once the next frame shows after.
@@ -104,6 +108,8 @@ class Bot {
   // What the fingers hold.
   bool gas_ = false, brake_ = false;
   int steer_ = 0;
+  /// Controls let go of while off the screen, which the game still holds.
+  std::vector<std::string> stranded_;
 
   // A press of a buy button waiting for the next frame to show the money after.
   std::string buying_, buyingGoal_;

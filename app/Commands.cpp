@@ -346,6 +346,7 @@ int runScene(const Options& o) {
   runtime = std::make_unique<engine::Runtime>(registry, std::move(store), options, std::move(backends));
   if (window) window->attach(*runtime);
   LogLevel minimum = o.logLevel;
+  runtime->log().setLevel(minimum);
   runtime->log().setSink([minimum](const LogEntry& e) {
     if (e.level < minimum) return;
     std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";

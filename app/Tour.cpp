@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -94,6 +95,8 @@ static int playTourOn(const std::filesystem::path& sceneFolder, const std::files
   engine::Runtime runtime(registry, std::move(store), options, std::move(backends));
 
   std::vector<std::string> scenes;
+  // Debug lines only for the console; the scene list below reads the info lines.
+  runtime.log().setLevel(std::min(logLevel, LogLevel::Info));
   runtime.log().setSink([&](const LogEntry& e) {
     if (e.message.starts_with("scene \"") && e.message.ends_with("\" loaded")) {
       std::string name = e.message.substr(7, e.message.size() - 15);

@@ -1,11 +1,12 @@
 #pragma once
 // The complete "Day_Scene" as the frame benchmarks run it. On Bullet the tour's bot drives the bus
-// round the loop on its touch controls, stops and pumps and all, so that however many frames a
-// benchmark takes the bus stays on the road; without physics the bus holds a cruising speed.
+// round the loop on its touch controls, stops and pumps and all, lap after lap, so that however many
+// frames a benchmark takes the bus stays on the road; without physics the bus holds a cruising speed.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ struct CruisingDayScene {
     registerGame(registry);
     runtime = std::make_unique<engine::Runtime>(registry, nullptr, shippedScenes(), std::move(backends));
     if (bullet) runtime->setPhysics(std::make_unique<engine::BulletPhysics>());
+    // As the program runs by default: its console shows info and above.
+    runtime->log().setLevel(LogLevel::Info);
     runtime->log().setSink([](const LogEntry&) {});
     if (!runtime->loadSceneNow("Day_Scene")) {
       state.SkipWithError("Day_Scene did not load");
@@ -51,7 +54,11 @@ struct CruisingDayScene {
       return false;
     }
     if (bullet) {
-      bot = std::make_unique<app::Bot>(app::Bot::Options{}, [](const std::string&) {});
+      // Lap after lap for as long as the benchmark runs, never off to the garage.
+      app::Bot::Options options;
+      options.keepDriving = true;
+      options.stageSeconds = std::numeric_limits<float>::infinity();
+      bot = std::make_unique<app::Bot>(options, [](const std::string&) {});
       return true;
     }
     gas->getComponent<EventTrigger>()->down();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/Bot.h"
@@ -27,6 +28,7 @@ void BM_Tour(benchmark::State& state) {
   for (auto _ : state) {
     engine::Runtime runtime(registry, nullptr, bench::shippedScenes());
     runtime.setPhysics(std::make_unique<engine::BulletPhysics>());
+    runtime.log().setLevel(LogLevel::Info);  // as the program's tour runs by default
     runtime.log().setSink([](const LogEntry&) {});
     app::Bot bot({}, [](const std::string&) {});
     runtime.setInputFeed([&bot](engine::Runtime& rt) { bot.act(rt); });
@@ -50,12 +52,18 @@ void dayFrames(benchmark::State& state, bool bullet) {
   bench::CruisingDayScene day;
   if (!day.start(state, bullet)) return;
   engine::Runtime& runtime = *day.runtime;
-  std::vector<double> micros;
+  // Each frame whole, and split into the game's logic and the physics steps the runtime ran.
+  std::vector<double> micros, logic;
+  double physics = 0;
   for (auto _ : state) {
     day.act();
     auto start = Clock::now();
     runtime.step();
-    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    const double frame = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    const double stepped = runtime.physicsSecondsLastFrame() * 1e6;
+    micros.push_back(frame);
+    logic.push_back(std::max(0.0, frame - stepped));
+    physics += stepped;
   }
   if (micros.empty()) return;
   // The dearest in-game hour (20 s of play): lit street lamps at night must not stand out.
@@ -66,12 +74,20 @@ void dayFrames(benchmark::State& state, bool bullet) {
     for (std::size_t i = from; i < from + kHourFrames; ++i) hour += micros[i];
     worstHour = std::max(worstHour, hour / kHourFrames);
   }
-  std::sort(micros.begin(), micros.end());
-  double sum = 0;
-  for (double m : micros) sum += m;
-  state.counters["mean_us"] = sum / static_cast<double>(micros.size());
-  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+  auto meanAndP99 = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (double m : v) sum += m;
+    return std::pair{sum / static_cast<double>(v.size()), v[std::min(v.size() - 1, v.size() * 99 / 100)]};
+  };
+  const auto [mean, p99] = meanAndP99(micros);
+  const auto [logicMean, logicP99] = meanAndP99(logic);
+  state.counters["mean_us"] = mean;
+  state.counters["p99_us"] = p99;
   state.counters["worst_hour_us"] = worstHour;
+  state.counters["logic_mean_us"] = logicMean;
+  state.counters["logic_p99_us"] = logicP99;
+  state.counters["physics_mean_us"] = physics / static_cast<double>(micros.size());
 }
 void BM_DayScene_FrameTimes_NoPhysics(benchmark::State& state) { dayFrames(state, false); }
 void BM_DayScene_FrameTimes_Bullet(benchmark::State& state) { dayFrames(state, true); }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Ref.h"
@@ -46,14 +48,14 @@ class GameObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+      if (auto* t = cast<T>(c.get()); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (auto* t = cast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     return out;
   }
   /// On this object or its nearest parent that has one; only active objects unless told otherwise.
@@ -95,6 +97,15 @@ class GameObject {
   const std::vector<std::unique_ptr<SceneComponent>>& components() const { return components_; }
 
  private:
+  /// `c` as a T, or null. Most lookups name a component's own class, which a type check finds far
+  /// cheaper than a cast through the class tree.
+  template <class T>
+  static T* cast(SceneComponent* c) {
+    if constexpr (std::is_base_of_v<SceneComponent, T>)
+      if (c && typeid(*c) == typeid(T)) return static_cast<T*>(c);
+    return dynamic_cast<T*>(c);
+  }
+
   friend class Scene;
   friend class Transform;
   friend class SceneComponent;

@@ -19,6 +19,7 @@ std::string_view levelName(LogLevel level) {
 }
 
 void Log::write(LogLevel level, std::string message) {
+  if (!enabled(level)) return;
   entries_.push_back({level, std::move(message), frame_});
   if (sink_) sink_(entries_.back());
   while (entries_.size() > capacity_) entries_.pop_front();

@@ -36,6 +36,13 @@ class Log {
   std::size_t count(LogLevel level) const;
   void clear() { entries_.clear(); }
 
+  /// Entries below `level` are neither kept nor handed to the sink; Debug, the default, takes all.
+  void setLevel(LogLevel level) { level_ = level; }
+  LogLevel level() const { return level_; }
+  /// Whether an entry of `level` is taken: a caller that logs every frame skips building a message
+  /// nobody reads.
+  bool enabled(LogLevel level) const { return level >= level_; }
+
   void setSink(Sink sink) { sink_ = std::move(sink); }
   void setFrame(int frame) { frame_ = frame; }
   /// Older entries are dropped past this many; the game logs several lines every frame.
@@ -45,6 +52,7 @@ class Log {
   std::deque<LogEntry> entries_;
   Sink sink_;
   std::size_t capacity_ = 20000;
+  LogLevel level_ = LogLevel::Debug;
   int frame_ = 0;
 };
 

@@ -65,7 +65,7 @@ void SimpleFlare::onFrame() {
   float x = positive ? multiplier * temp.x * Dist / 100 : temp.x + multiplier * Dist / 100;
   Vec3 s{x, temp.y, temp.z};
   t->transform().setLocalScale(s);
-  log().debug(scaleText(s));
+  if (Log& l = log(); l.enabled(LogLevel::Debug)) l.debug(scaleText(s));
 }
 
 }  // namespace bus

@@ -43,5 +43,24 @@ TEST(Tour, TheBotReachesEveryGoalAndTheStoreShowsIt) {
   EXPECT_EQ(t.runtime().log().count(LogLevel::Error), 0) << all;
 }
 
+// Lap after lap on the drive: every stop is pulled out of (the controls vanish at a stop with the
+// wheel held over, and it stays held until tapped again), and the night passes on the road.
+TEST(Tour, TheBotDrivesOnRoundTheLoopThroughTheNight) {
+  test::TestScene t;
+  t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+  std::string all;
+  app::Bot::Options options;
+  options.keepDriving = true;
+  app::Bot bot(options, [&](const std::string& line) { all += line + "\n"; });
+  ASSERT_TRUE(t.runtime().loadSceneNow("Day_Scene"));
+  // The bot takes over on the third frame, as in the frame benchmarks.
+  t.runtime().run(2);
+  t.runtime().setInputFeed([&bot](engine::Runtime& rt) { bot.act(rt); });
+  for (int i = 0; i < 60 * 500 && all.find("round 2") == std::string::npos; ++i) t.runtime().step();
+  EXPECT_NE(all.find("night: "), std::string::npos) << all;
+  EXPECT_NE(all.find("sets out on round 2 of the loop"), std::string::npos) << all;
+  EXPECT_EQ(t.runtime().activeSceneName(), "Day_Scene");
+}
+
 }  // namespace
 }  // namespace bus
