@@ -26,6 +26,9 @@ constexpr float kLowDrag = 0.03f;
 constexpr float kTopSpeedDrag = 0.3f;
 /// Throttle within ± this counts as no pedal.
 constexpr float kPedalDeadZone = 0.07f;
+// Slower than this along its length (m/s) a bus stands: a standing bus has no motion for the pedal
+// to oppose, and the settling of its springs must not read as rolling.
+constexpr float kStandstill = 0.05f;
 /// The cabin wheel turns this many times the road-wheel angle.
 constexpr float kSteeringWheelRatio = 7.0f;
 constexpr float kSteeringWheelTilt = 65.0f;
@@ -179,7 +182,8 @@ void VehicleController2017::VehicleEngine() {
   } else if (throttleInput >= -kPedalDeadZone && throttleInput <= kPedalDeadZone) {
     brake({2, 3, 0, 1}, brakePower / 5.0f);  // coasting drag
     lamps = false;
-  } else if ((throttleInput < 0 && !reversing) || (throttleInput > 0 && reversing)) {
+  } else if (std::fabs(localVel.z) >= kStandstill &&
+             ((throttleInput < 0 && !reversing) || (throttleInput > 0 && reversing))) {
     // The pedal opposes the motion: front wheels fully, rear wheels half.
     brake({0, 1}, brakePower * std::fabs(throttleInput));
     brake({2, 3}, brakePower * std::fabs(0.5f * throttleInput));

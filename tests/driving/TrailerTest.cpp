@@ -130,6 +130,7 @@ TEST(TrailerConnection, BrakingAfterCouplingLightsTheTrailersLamps) {
   Coupling c;
   c.connection.onZoneEnter(c.trigger);
   c.bus.setSpeed(20);
+  c.t.step();  // the bus reads its motion a frame late
   c.bus.car->Move(-1, 0, false);
   c.t.step();
   EXPECT_EQ(c.brake[0]->intensity, 1);

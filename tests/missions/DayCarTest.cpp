@@ -230,5 +230,26 @@ TEST(GarageLevels, TheListShowsProgressAndStartsAnUnlockedLevel) {
   EXPECT_TRUE(t.scene().find("Layouts/Level1"));
 }
 
+// Held gas moves a standing bus at once: the settling of its springs is not motion for the pedal to
+// oppose, so no frame rate leaves it braking against itself for a while.
+TEST(DayCarFrameRate, TheBusDrivesOffAtOnceAtAnyFrameRate) {
+  std::vector<float> metres;
+  for (float fps : {30.0f, 60.0f, 144.0f}) {
+    test::TestScene t(nullptr, {.frameSeconds = 1.0f / fps});
+    t.store().setInt(keys::LevelNum, 1);
+    t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+    t.store().setInt("LevelID", 0);
+    ASSERT_TRUE(t.runtime().loadSceneNow("Day_Car"));
+    t.step(2);
+    auto* car = t.scene().findObjectOfType<VehicleController2017>();
+    ASSERT_TRUE(car);
+    t.hold("Canvas/Controls/Gas", true);
+    t.step(static_cast<int>(fps));  // a second
+    metres.push_back(car->transform().position().z);
+  }
+  for (float m : metres) EXPECT_NEAR(m, metres[0], 0.05f * metres[0]) << "metres after a second";
+  EXPECT_GT(metres[0], 0.4f);
+}
+
 }  // namespace
 }  // namespace bus
