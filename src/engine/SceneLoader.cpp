@@ -252,7 +252,7 @@ class Builder : public LoadContext {
     }
   }
 
-  // Assets: {"textures": {NAME: {"width", "height", "color", "stripes"}}, "sprites": {NAME: {"texture"}},
+  // Assets: {"textures": {NAME: {"width", "height", "color", "stripes", "shape"}}, "sprites": {NAME: {"texture"}},
   //          "materials": {NAME: {"colors", "floats", "textures", "offsets", "scales"}},
   //          "clips": {NAME: {"length"}}}
   // Textures come first, so that sprites and materials can name them.
@@ -318,10 +318,11 @@ class Builder : public LoadContext {
           error("unknown entry \"" + it.key() + "\"");
     };
     if (kind == "textures") {
-      only({"width", "height", "color", "stripes"});
+      only({"width", "height", "color", "stripes", "shape"});
       auto t = Texture::make(name, side("width"), side("height"));
       if (j.contains("color")) fill(*t, j["color"]);
       if (j.contains("stripes")) stripe(*t, j["stripes"]);
+      if (j.contains("shape")) cutOut(*t, j["shape"]);
       assets_[{Texture::kAssetKind, name}] = t;
     } else if (kind == "sprites") {
       only({"texture"});
@@ -434,6 +435,52 @@ class Builder : public LoadContext {
       for (int x = 0; x < t.width; ++x)
         if ((x + y) % every < width)
           std::copy(rgba, rgba + 4, t.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * t.width + x) * 4);
+  }
+
+  /// Clears a filled texture outside a "disc" or a point-up five-pointed "star" centred in it, with
+  /// edges a pixel soft, so that a tinted picture of it reads as that shape.
+  void cutOut(Texture& t, const Json& j) {
+    if (t.pixels.empty()) {
+      error("a \"shape\" cuts out of a \"color\"");
+      return;
+    }
+    const std::string kind = j.is_string() ? j.get<std::string>() : "";
+    if (kind != "disc" && kind != "star") {
+      error("\"shape\" must be \"disc\" or \"star\"");
+      return;
+    }
+    const float radius = 0.5f * static_cast<float>(std::min(t.width, t.height));
+    Vec2 centre(0.5f * static_cast<float>(t.width), 0.5f * static_cast<float>(t.height));
+    // The star's points, from the top one clockwise on screen, alternately outer and inner; it
+    // reaches down only cos 36° of its radius, so it sits lower to look centred.
+    Vec2 star[10];
+    const float inner = radius * std::sin(18 * kDeg2Rad) / std::sin(54 * kDeg2Rad);
+    const float drop = 0.5f * radius * (1 - std::cos(36 * kDeg2Rad));
+    for (int k = 0; k < 10; ++k) {
+      float a = (-90.0f + 36.0f * static_cast<float>(k)) * kDeg2Rad, r = k % 2 ? inner : radius;
+      star[k] = Vec2(centre.x + r * std::cos(a), centre.y + drop + r * std::sin(a));
+    }
+    auto inside = [&](Vec2 p) {
+      if (kind == "disc") return Vec2::Dot(p - centre, p - centre) <= radius * radius;
+      bool in = false;
+      for (int a = 0, b = 9; a < 10; b = a++)
+        if ((star[a].y > p.y) != (star[b].y > p.y) &&
+            p.x < star[b].x + (p.y - star[b].y) * (star[a].x - star[b].x) / (star[a].y - star[b].y))
+          in = !in;
+      return in;
+    };
+    constexpr int kSamples = 4;  // per side of a pixel, for the soft edge
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x) {
+        int covered = 0;
+        for (int sy = 0; sy < kSamples; ++sy)
+          for (int sx = 0; sx < kSamples; ++sx)
+            covered += inside(Vec2(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples,
+                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples));
+        unsigned char& alpha = t.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) +
+                                         static_cast<std::size_t>(x)) * 4 + 3];
+        alpha = static_cast<unsigned char>(alpha * covered / (kSamples * kSamples));
+      }
   }
 
   const Registry& registry_;

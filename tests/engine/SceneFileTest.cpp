@@ -246,11 +246,60 @@ TEST(SceneFile, TexturesFilledWithAColourHavePixels) {
        "whole number"},
       {R"({"assets": {"textures": {"T": {"width": 100000, "height": 100000, "color": [1, 1, 1]}}}, "objects": []})",
        "at most"},
+      {R"({"assets": {"textures": {"T": {"width": 2, "height": 2, "shape": "star"}}}, "objects": []})",
+       "cuts out of a \"color\""},
+      {R"({"assets": {"textures": {"T": {"width": 2, "height": 2, "color": [1, 1, 1], "shape": "heart"}}}, "objects": []})",
+       "must be \"disc\" or \"star\""},
   };
   for (const auto& [doc, expected] : refused) {
     EXPECT_FALSE(t.runtime().loadSceneDocument(Json::parse(doc), "bad.json")) << doc;
     EXPECT_TRUE(t.log().contains(expected)) << doc;
   }
+}
+
+TEST(SceneFile, TexturesCutToADiscOrAStarAreClearOutsideIt) {
+  test::TestScene t;
+  t.load(Json::parse(R"({
+    "assets": {"textures": {"Disc": {"width": 40, "height": 40, "color": [1, 0.5, 0, 0.8], "shape": "disc"},
+                            "Star": {"width": 40, "height": 40, "color": [1, 0.5, 0, 0.8], "shape": "star"},
+                            "WideStar": {"width": 80, "height": 40, "color": [1, 1, 1], "shape": "star"}},
+               "sprites": {"Disc": {"texture": "Disc"}, "Star": {"texture": "Star"},
+                           "WideStar": {"texture": "WideStar"}}},
+    "objects": [{"name": "Disc", "components": [{"Image": {"sprite": "Disc"}}]},
+                {"name": "Star", "components": [{"Image": {"sprite": "Star"}}]},
+                {"name": "WideStar", "components": [{"Image": {"sprite": "WideStar"}}]}]})"));
+  auto texture = [&](const char* name) -> const Texture& {
+    return *t.scene().find(name)->getComponent<Image>()->sprite->texture;
+  };
+  auto alpha = [&](const char* name, int x, int y) {
+    const Texture& tx = texture(name);
+    return static_cast<int>(tx.pixels[static_cast<std::size_t>(y * tx.width + x) * 4 + 3]);
+  };
+  // Rows from the top: the star's point is up and its legs stand apart at the bottom.
+  struct Case {
+    const char* texture;
+    int x, y;
+    int want;
+  };
+  const Case cases[] = {
+      {"Disc", 20, 20, 204},    {"Disc", 1, 1, 0},         {"Disc", 20, 1, 204},   {"Disc", 6, 6, 204},
+      {"Star", 20, 20, 204},    {"Star", 20, 8, 204},      {"Star", 6, 16, 204},   {"Star", 33, 16, 204},
+      {"Star", 11, 33, 204},    {"Star", 28, 33, 204},     {"Star", 20, 34, 0},    {"Star", 10, 10, 0},
+      {"Star", 6, 6, 0},        {"Star", 1, 1, 0},         {"Star", 20, 0, 0},
+      {"WideStar", 40, 8, 255}, {"WideStar", 27, 16, 255}, {"WideStar", 14, 16, 0}, {"WideStar", 3, 20, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(alpha(c.texture, c.x, c.y), c.want) << c.texture << " at " << c.x << ", " << c.y;
+
+  // The edge is soft, and the colour stays under a cleared alpha for smooth filtering.
+  int soft = 0;
+  const Texture& disc = texture("Disc");
+  for (std::size_t i = 0; i < disc.pixels.size(); i += 4) {
+    soft += disc.pixels[i + 3] > 0 && disc.pixels[i + 3] < 204;
+    EXPECT_EQ(disc.pixels[i], 255);
+    EXPECT_EQ(disc.pixels[i + 1], 128);
+  }
+  EXPECT_GT(soft, 20);
 }
 
 TEST(SceneFile, UnreadableFilesAreRefused) {
