@@ -318,9 +318,12 @@ bool Window::frame() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
-  // Where SDL has no pointer of its own to tell (no pointer focus yet), the events' position holds.
-  if (!ImGui::IsMousePosValid(&io.MousePos) && pointerKnown_)
+  // The widgets' pointer is the game's: where the window's events last put it, held down while they
+  // say so. The backend would read the system's pointer and buttons instead, and only while the
+  // window has focus, so which one held would depend on when focus came.
+  if (pointerKnown_)
     io.MousePos = ImVec2(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
+  if (leftDown_) io.MouseDown[0] = true;
   ImGui::NewFrame();
   runtime_->step();
   const Clock::time_point stepped = Clock::now();
