@@ -1,5 +1,6 @@
 #include "body/animvehicle.h"
 
+#include "body/kumpulanacc.h"
 #include "body/lightsystem.h"
 #include "body/rainglass.h"
 #include "body/sein.h"
@@ -29,6 +30,7 @@ void animvehicle::describe(ClassBuilder<animvehicle>& c) {
       .field("glassujan", &animvehicle::glassujan)
       .field("pass", &animvehicle::pass)
       .field("bensin", &animvehicle::bensin)
+      .field("acc", &animvehicle::acc)
       .field("_door", &animvehicle::_door)
       .field("_wiper", &animvehicle::_wiper)
       .field("_engine", &animvehicle::_engine)
@@ -49,7 +51,8 @@ void animvehicle::describe(ClassBuilder<animvehicle>& c) {
       .op("seinoff", &animvehicle::seinoff)
       .op("passmasuk", &animvehicle::passmasuk)
       .op("passkeluar", &animvehicle::passkeluar)
-      .op("isibensin", &animvehicle::isibensin);
+      .op("isibensin", &animvehicle::isibensin)
+      .op("accoff", &animvehicle::accoff);
 }
 
 namespace {
@@ -67,6 +70,7 @@ void animvehicle::onBegin() {
   Scene& s = scene();
   GameObject* vehicle = s.findWithTag("Player");
   bensin = vehicle ? vehicle->getComponent<kmh>() : nullptr;
+  acc = vehicle ? vehicle->getComponent<kumpulanacc>() : nullptr;
   playeraudio = vehicle ? vehicle->getComponent<VehicleAudio2017>() : nullptr;
   animdoor = onNamed<Animator>(s, "animdoor");
   sen = onNamed<sein>(s, "sein");
@@ -155,6 +159,10 @@ void animvehicle::passkeluar() {
 
 void animvehicle::isibensin() {
   if (kmh* k = bensin.get()) k->bensin = k->max;
+}
+
+void animvehicle::accoff() {
+  if (kumpulanacc* a = acc.get()) a->accoff();
 }
 
 }  // namespace bus

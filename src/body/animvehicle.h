@@ -1,6 +1,6 @@
 #pragma once
 // animvehicle: the cabin panel. Each panel button calls one operation: door, wipers, engine,
-// mirrors, lamps, signals, passengers and the fuel tank. The door, wiper and passenger animations
+// mirrors, lamps, signals, passengers, the fuel tank and the accessories. The door, wiper and passenger animations
 // follow at once; the rain glass, the mirrors and the engine (its sound, indicator objects and the
 // buttons that only work while it runs) are re-applied every frame from the flags.
 
@@ -23,6 +23,7 @@ class lightsystem;
 class VehicleAudio2017;
 class rainglass;
 class kmh;
+class kumpulanacc;
 struct AudioClip;
 
 class animvehicle : public SceneComponent {
@@ -47,6 +48,8 @@ class animvehicle : public SceneComponent {
   Ref<rainglass> glassujan;
   Ref<Animator> pass;
   Ref<kmh> bensin;
+  /// The player's bus's accessories: the panel's ACC OFF reaches the spawned bus through it.
+  Ref<kumpulanacc> acc;
   bool _door = false;
   bool _wiper = false;
   bool _engine = false;
@@ -72,6 +75,7 @@ class animvehicle : public SceneComponent {
   void passmasuk();
   void passkeluar();
   void isibensin();
+  void accoff();
 
   static void describe(ClassBuilder<animvehicle>& c);
 };

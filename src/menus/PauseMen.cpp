@@ -53,13 +53,17 @@ void PauseMen::onFrame() {
 
 void PauseMen::Pause() {
   if (!started) return;
+  const GameObject* controls = mobileControlls.get();
+  controlsHiddenAtPause_ = controls && !controls->activeSelf();
   show(PauseMenu, true);
   time().timeScale = 0;
 }
 
 void PauseMen::Resume() {
   const InputSystem* inputSystem = getComponent<InputSystem>();
-  if (inputSystem && inputSystem->controllType == InputType::Mobile) show(mobileControlls, true);
+  if (inputSystem && inputSystem->controllType == InputType::Mobile && !controlsHiddenAtPause_)
+    show(mobileControlls, true);
+  controlsHiddenAtPause_ = false;
   show(PauseMenu, false);
   time().timeScale = 1;
 }

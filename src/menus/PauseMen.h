@@ -48,6 +48,10 @@ class PauseMen : public SceneComponent {
  private:
   TimedRoutine fade();
   void showLoadingText();
+
+  /// The controls were already hidden when the game was paused (a result or refuel panel took
+  /// them), so resuming must not bring them back over it.
+  bool controlsHiddenAtPause_ = false;
 };
 
 }  // namespace bus

@@ -22,6 +22,8 @@ struct Cabin : ::testing::Test {
   AudioSource& engine = bus.addComponent<AudioSource>();
   VehicleAudio2017& audio = bus.addComponent<VehicleAudio2017>();
   kmh& tank = bus.addComponent<kmh>();
+  kumpulanacc& accessories = bus.addComponent<kumpulanacc>();
+  GameObject& doll = t.object("Doll");
   Animator& doorAnim = t.object("animdoor").addComponent<Animator>();
   Animator& wiperAnim = t.object("wiper").addComponent<Animator>();
   Animator& passAnim = t.object("penumpang").addComponent<Animator>();
@@ -64,6 +66,7 @@ struct Cabin : ::testing::Test {
     panel.offaudio = stopped;
     panel.tombol = {hornButton, nullptr, gasButton};
     tank.max = 200;
+    accessories.acc = {doll};
   }
 };
 
@@ -188,6 +191,12 @@ TEST_F(Cabin, RefuelFillsTheTankInOneStep) {
   EXPECT_FLOAT_EQ(tank.bensin, 200);
   panel.isibensin();
   EXPECT_FLOAT_EQ(tank.bensin, 200);
+}
+
+TEST_F(Cabin, AccOffHidesThePlayersAccessories) {
+  t.step();
+  panel.accoff();
+  EXPECT_FALSE(doll.activeSelf());
 }
 
 TEST_F(Cabin, InactiveCollaboratorsAreNotFound) {

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Light.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/EventTrigger.h"
 #include "platform/widgets/Text.h"
 #include "state/StoredKeys.h"
@@ -118,6 +119,29 @@ TEST_F(DayScene, TurnsAtFullLockWithoutRollingOverAndBrakes) {
   t.step(60 * 10);
   EXPECT_TRUE(car->reversing);
   EXPECT_FLOAT_EQ(car->reverseLights[0]->intensity, 1);
+}
+
+// ACC OFF belongs to the cabin panel: it goes with the panel and reaches whichever bus was spawned.
+TEST_F(DayScene, AccOffHidesWithTheCabinPanelAndClearsTheSpawnedBus) {
+  load(2);
+  auto press = [&](const char* path) {
+    GameObject* o = t.scene().find(path);
+    auto* b = o ? o->getComponent<Button>() : nullptr;
+    ASSERT_TRUE(b) << path;
+    b->press();
+    t.step();
+  };
+  GameObject* dolls = t.scene().find("Bus2(Clone)/Dolls");
+  GameObject* accOff = t.scene().find("Panel/AccOff");
+  ASSERT_TRUE(dolls && accOff);
+  press("Panel/AccOff");
+  EXPECT_FALSE(dolls->activeSelf());
+
+  // What the phone's "Cabin panel" button toggles.
+  t.scene().find("Panel")->setActive(false);
+  t.step();
+  EXPECT_FALSE(accOff->activeInHierarchy());
+  EXPECT_FALSE(t.scene().find("Bus2(Clone)/AccPanel"));
 }
 
 TEST(DaySceneBuses, EveryGarageBusSpawnsAndDrives) {

@@ -94,6 +94,21 @@ TEST(PauseMen, ResumeBringsTheOnScreenControlsBackOnlyForTouchDriving) {
   }
 }
 
+TEST(PauseMen, ResumeLeavesControlsHiddenThatWereHiddenBeforeThePause) {
+  Drive d("Mobile");
+  d.seconds(3.1f);
+  d.ui("Controls").setActive(false);  // a finished level's menu took them
+  d.pause().Pause();
+  d.pause().Resume();
+  EXPECT_FALSE(d.shown("Controls"));
+  EXPECT_FALSE(d.shown("Pause"));
+  EXPECT_EQ(d.t.time().timeScale, 1);
+
+  // Only that pause: a later resume without one brings them back as before.
+  d.pause().Resume();
+  EXPECT_TRUE(d.shown("Controls"));
+}
+
 TEST(PauseMen, RetryReloadsThisSceneAndExitGoesToTheGarageAtNormalSpeed) {
   for (bool retry : {true, false}) {
     SCOPED_TRACE(retry);

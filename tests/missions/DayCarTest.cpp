@@ -143,6 +143,12 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
 TEST_F(DayCar, TheTimedLayoutFailsWhenTheClockRunsOut) {
   load(1);
   ASSERT_TRUE(shown("Canvas/TimePanel"));
+  // Left in reverse: the beeper and its sign go with the driving controls when the level ends.
+  press("Canvas/Controls/Reverse");
+  t.step();
+  GameObject* beeper = find("Canvas/Controls/ReverseBeeper");
+  ASSERT_TRUE(beeper);
+  ASSERT_TRUE(shown("Canvas/Controls/ReverseBeeper/Indicator"));
   // One minute and 29 seconds on the clock.
   t.step(60 * 60);
   EXPECT_FALSE(shown("Canvas/FailedMenu"));
@@ -154,6 +160,8 @@ TEST_F(DayCar, TheTimedLayoutFailsWhenTheClockRunsOut) {
   EXPECT_EQ(key("LevelNum"), 1);
   EXPECT_TRUE(car->gameObject().getComponent<RigidBody>()->isKinematic);
   EXPECT_FALSE(shown("Canvas/Controls"));
+  EXPECT_TRUE(beeper->activeSelf());
+  EXPECT_FALSE(beeper->activeInHierarchy());
 }
 
 TEST_F(DayCar, RammingAParkedCarFourTimesFailsTheLevel) {

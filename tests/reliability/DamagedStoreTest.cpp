@@ -137,6 +137,12 @@ TEST(DamagedStore, EachStateOpensToTheRightValuesAndKeepsWhatItCannotUse) {
                          .note = "belongs to another save",
                          .aside = Aside{{}, readBytes(backup), log}};
        }},
+      {"a log whose save file was deleted",
+       [](const fs::path& file, std::unique_ptr<SqliteStore>&) {
+         crashAfter(file, {numbered("b", 5)});
+         fs::remove(file);
+         return Expected{.note = "a new save file was started"};
+       }},
       {"its own log after a crash, which is applied",
        [](const fs::path& file, std::unique_ptr<SqliteStore>&) {
          makeSave(file, numbered("a", 350));

@@ -200,8 +200,11 @@ bool moveAside(const fs::path& file, const std::string& label, fs::path* movedTo
     if (!anyExists(candidate)) target = candidate;
   }
   std::error_code ec;
-  // A log may be found without its database.
-  if (fs::exists(fs::symlink_status(file, ec))) fs::rename(file, target, ec);
+  // A log may be found without its database; a missing file leaves its not-found in ec.
+  if (fs::exists(fs::symlink_status(file, ec)))
+    fs::rename(file, target, ec);
+  else
+    ec.clear();
   if (ec) {
     *error = "renaming it to " + quoted(target) + " failed: " + ec.message();
     return false;
@@ -515,17 +518,22 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file) {
                      a.reason + ") and could not be moved aside: " + moveError;
       return result;
     }
-    if (fs::exists(movedTo, ec)) fs::copy_file(movedTo, file, ec);
+    const bool hadFile = fs::exists(movedTo, ec);
+    if (hadFile) fs::copy_file(movedTo, file, ec);
     if (ec) {
       result.error =
           "The save file " + quoted(file) + " was moved to " + quoted(movedTo) +
           " with a write-ahead log that is not its own, and copying it back failed: " + ec.message();
       return result;
     }
-    result.notes.push_back(
-        "The save file " + quoted(file) + " had a write-ahead log beside it that belongs to another save (" +
-        a.reason + "); it was not applied. Both were kept as " + quoted(movedTo) + " and " +
-        quoted(withSuffix(movedTo, "-wal")) + ", and the save file opened without the log.");
+    const std::string kept = hadFile ? "Both were kept as " + quoted(movedTo) + " and " +
+                                           quoted(withSuffix(movedTo, "-wal")) +
+                                           ", and the save file opened without the log."
+                                     : "The log was kept as " + quoted(withSuffix(movedTo, "-wal")) +
+                                           ", and a new save file was started.";
+    result.notes.push_back("The save file " + quoted(file) +
+                           " had a write-ahead log beside it that belongs to another save (" + a.reason +
+                           "); it was not applied. " + kept);
     a = attempt(file);
   }
   StoredValues salvaged;
