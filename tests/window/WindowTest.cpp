@@ -12,8 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "driving/InputSystem.h"
+#include "driving/VehicleController2017.h"
+#include "driving/kmh.h"
+#include "driving/spbu.h"
+#include "engine/physics/BulletPhysics.h"
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/Window.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -32,14 +38,14 @@ struct Pixel {
   int r, g, b;
 };
 
-/// A test scene shown in a window of 640 × 480, on the window's own services, with frames of a
-/// fixed 1/60 s so that what each frame shows is known.
+/// A test scene shown in a window (640 × 480 unless told), on the window's own services, with frames
+/// of a fixed 1/60 s so that what each frame shows is known.
 struct Windowed {
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<test::TestScene> scene;
-  explicit Windowed(engine::RuntimeOptions options = {}) {
+  explicit Windowed(engine::RuntimeOptions options = {}, int width = 640, int height = 480) {
     std::string error;
-    window = engine::Window::open(640, 480, error);
+    window = engine::Window::open(width, height, error);
     EXPECT_NE(window, nullptr) << error;
     if (!window) {
       scene = std::make_unique<test::TestScene>();
@@ -788,6 +794,61 @@ TEST(Window, AMirrorShowsTheSceneBehindTheCameraAndCullsBackFacesInItsReflection
 }
 
 // Every shipped scene shows a picture: several colours, none of them filling nearly all of it.
+// At the pumps of the driving scene, clicks on the window reach the refuel panel, and the bus
+// drives on from there on the window's own pedal.
+TEST(Window, TheFuelStationsRefuelTakesAClickAndTheBusDrivesOnFromTheGasPedal) {
+  engine::RuntimeOptions options;
+  options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
+  Windowed w(options, 1280, 720);
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+  t.runtime().log().setSink([](const LogEntry&) {});
+  ASSERT_TRUE(t.runtime().loadSceneNow("Day_Scene"));
+  // Until the start's fade has gone from over the screen.
+  for (int i = 0; i < 600 && (i < 3 || t.scene().find("Menu/StartFade")); ++i) ASSERT_TRUE(w.window->frame());
+  ASSERT_FALSE(t.scene().find("Menu/StartFade"));
+  auto* car = t.scene().findObjectOfType<VehicleController2017>();
+  auto* input = t.scene().findObjectOfType<InputSystem>();
+  auto* station = t.scene().findObjectOfType<spbu>();
+  ASSERT_TRUE(car && input && station);
+  // The drive in is the headless tests'; here the station takes the bus as its zone would.
+  Collider* body = nullptr;
+  for (Collider* c : t.scene().findObjectsOfType<Collider>())
+    if (!body && !c->isTrigger && c->gameObject().compareTag("Player")) body = c;
+  ASSERT_TRUE(body);
+  kmh& tank = *car->gameObject().getComponent<kmh>();
+  tank.bensin = tank.max / 2;
+  station->onZoneEnter(*body);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.window->frame());
+  ASSERT_TRUE(t.scene().find("Canvas/RefuelPanel"));
+  EXPECT_FALSE(t.scene().find("Canvas/Controls"));
+  EXPECT_TRUE(input->handBrake);
+
+  // REFUEL, where the panel shows it on a 1280 × 720 screen.
+  pushMouse(SDL_MOUSEMOTION, 520, 435);
+  ASSERT_TRUE(w.window->frame());
+  pushMouse(SDL_MOUSEBUTTONDOWN, 520, 435);
+  ASSERT_TRUE(w.window->frame());
+  pushMouse(SDL_MOUSEBUTTONUP, 520, 435);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.window->frame());
+  EXPECT_FALSE(t.scene().find("Canvas/RefuelPanel"));
+  ASSERT_TRUE(t.scene().find("Canvas/Controls"));
+  EXPECT_FALSE(input->handBrake);
+  EXPECT_NEAR(tank.bensin, tank.max, 0.1f);
+
+  // Two seconds on the GAS pedal.
+  const Vec3 from = car->transform().position();
+  pushMouse(SDL_MOUSEMOTION, 1196, 578);
+  ASSERT_TRUE(w.window->frame());
+  pushMouse(SDL_MOUSEBUTTONDOWN, 1196, 578);
+  for (int i = 0; i < 120; ++i) ASSERT_TRUE(w.window->frame());
+  pushMouse(SDL_MOUSEBUTTONUP, 1196, 578);
+  ASSERT_TRUE(w.window->frame());
+  EXPECT_GT(Vec3::Distance(car->transform().position(), from), 1.0f);
+  EXPECT_GT(car->currentSpeed, 2);
+}
+
 TEST(Window, EveryShippedSceneDrawsAPicture) {
   const std::filesystem::path folder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
   std::vector<std::string> names;
