@@ -26,6 +26,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoredValues.h"
 #include "engine/window/Window.h"
+#include "platform/FloatText.h"
 #include "platform/ReflectJson.h"
 
 namespace bus::app {
@@ -109,7 +110,7 @@ bool wholeNumber(const std::string& v, int& n) {
 }
 
 bool number(const std::string& v, float& f) {
-  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+  auto [p, ec] = floatFromChars(v.data(), v.data() + v.size(), f);
   return ec == std::errc() && p == v.data() + v.size() && std::isfinite(f);
 }
 
@@ -255,7 +256,7 @@ int storeCommand(const Options& o) {
       store->setInt(key, v);
     } else if (type == "float") {
       float v = 0;
-      auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      auto [p, ec] = floatFromChars(text.data(), text.data() + text.size(), v);
       if (ec != std::errc() || p != text.data() + text.size()) return fail("\"" + text + "\" is not a float");
       store->setFloat(key, v);
     } else if (type == "string") {

@@ -3,6 +3,10 @@
 #include <iostream>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace bus::app {
 
 std::unique_ptr<engine::SqliteStore> openSaveFile(const std::filesystem::path& file) {
@@ -22,6 +26,10 @@ void reportSaveProblems(engine::Runtime& runtime) {
       runtime.log().warning(problem + " The game keeps it and tries again.");
     }
   });
+#ifdef __EMSCRIPTEN__
+  // In the browser the file lives in memory: each commit goes on to the page's lasting storage.
+  save->setCommitListener([] { EM_ASM(Module.persistSave();); });
+#endif
 }
 
 int finishSave(KeyValueStore& store, int code) {

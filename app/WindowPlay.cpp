@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace bus::app {
 
 bool displayAvailable() {
@@ -15,6 +19,14 @@ bool displayAvailable() {
 
 int playInWindow(engine::Window& window, engine::Runtime& runtime, const WindowLimit& limit,
                  const std::filesystem::path& screenshot) {
+#ifdef __EMSCRIPTEN__
+  // The browser asks for each frame when it can show one; a loop here would never let it. This does
+  // not return, and what the caller holds stays as it is, for the frames.
+  auto frame = [](void* w) {
+    if (!static_cast<engine::Window*>(w)->frame()) emscripten_cancel_main_loop();
+  };
+  emscripten_set_main_loop_arg(frame, &window, 0, true);
+#endif
   const bool bounded = limit.frames || limit.seconds;
   const std::optional<int> frames = limit.frames;
   // Frames take the real time, so a time limit is a time, not a count of sixtieths.

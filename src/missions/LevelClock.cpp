@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/FloatText.h"
+
 namespace bus {
 
 namespace {
@@ -32,7 +34,7 @@ std::string plainNumber(float value) {
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e9f)
     return std::to_string(static_cast<long>(value));
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  auto [end, ec] = floatToChars(buf, buf + sizeof buf, value);
   return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 

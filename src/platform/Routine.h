@@ -5,9 +5,10 @@
 //   co_await endOfFrame();    // the end of this frame, after rendering and the overlay
 // A component starts it with startRoutine(); it stops when stopped by name or with its component.
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/Coroutine.h"
 
 namespace bus {
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/FloatText.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -23,7 +24,7 @@ std::string scaleText(Vec3 s) {
       *at++ = ',';
       *at++ = ' ';
     }
-    at = std::to_chars(at, end - 2, v, std::chars_format::fixed, 1).ptr;
+    at = floatToChars(at, end - 2, v, 1).ptr;
   }
   *at++ = ')';
   return std::string(line, at);

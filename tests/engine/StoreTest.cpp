@@ -24,6 +24,7 @@
 
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "platform/FloatText.h"
 #include "support/TempDir.h"
 
 namespace bus::engine {
@@ -31,8 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-float fromBits(std::uint32_t b) { return std::bit_cast<float>(b); }
+std::uint32_t bits(float f) { return bitCast<std::uint32_t>(f); }
+float fromBits(std::uint32_t b) { return bitCast<float>(b); }
 
 using test::readBytes;
 using test::TempDir;

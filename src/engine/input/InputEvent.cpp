@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/FloatText.h"
+
 namespace bus::engine {
 
 namespace {
@@ -132,7 +134,7 @@ InputEvent InputEvent::objectEvent(Kind kind, std::string path) {
 }
 
 bool parseFloat(std::string_view s, float& v) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [p, ec] = floatFromChars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
 }
 
@@ -143,7 +145,7 @@ bool parseInt(std::string_view s, int& v) {
 
 std::string exactFloat(float v) {
   char buf[32];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back exactly
+  auto [p, ec] = floatToChars(buf, buf + sizeof buf, v);  // shortest text that reads back exactly
   return ec == std::errc() ? std::string(buf, p) : "0";
 }
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,8 @@
 #include <random>
 #include <system_error>
 #include <utility>
+
+#include "platform/FloatText.h"
 
 namespace bus::engine {
 
@@ -266,7 +267,7 @@ bool readRow(sqlite3_stmt* rows, StoredValues& out, std::string* key) {
     out.set(*key, static_cast<std::int32_t>(number));
   } else if (type == kTypeFloat && storage == SQLITE_INTEGER && number >= 0 &&
              number <= std::numeric_limits<std::uint32_t>::max()) {
-    out.set(*key, std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+    out.set(*key, bitCast<float>(static_cast<std::uint32_t>(number)));
   } else if (type == kTypeString && storage == SQLITE_TEXT) {
     const unsigned char* text = sqlite3_column_text(rows, 2);
     out.setString(*key, std::string_view(reinterpret_cast<const char*>(text),
@@ -654,7 +655,7 @@ void SqliteStore::commit() {
       sqlite3_bind_int64(up, 3, *i);
     } else if (const float* f = std::get_if<float>(value)) {
       sqlite3_bind_int(up, 2, kTypeFloat);
-      sqlite3_bind_int64(up, 3, std::bit_cast<std::uint32_t>(*f));
+      sqlite3_bind_int64(up, 3, bitCast<std::uint32_t>(*f));
     } else {
       const std::string& s = std::get<std::string>(*value);
       sqlite3_bind_int(up, 2, kTypeString);
@@ -681,6 +682,7 @@ void SqliteStore::commit() {
     lastError_.clear();
     if (listener_) listener_("");
   }
+  if (committed_) committed_();
 }
 
 }  // namespace bus::engine

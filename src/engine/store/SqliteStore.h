@@ -85,6 +85,8 @@ class SqliteStore final : public KeyValueStore {
   void setProblemListener(std::function<void(const std::string&)> listener) {
     listener_ = std::move(listener);
   }
+  /// Called after each commit that wrote to the file (the browser copies the file to lasting storage then).
+  void setCommitListener(std::function<void()> listener) { committed_ = std::move(listener); }
 
  private:
   struct CloseDb {
@@ -135,6 +137,7 @@ class SqliteStore final : public KeyValueStore {
   bool deleteAllPending_ = false;
   std::string lastError_;
   std::function<void(const std::string&)> listener_;
+  std::function<void()> committed_;
 
   // The file's identity as this connection sees it (PRAGMA user_version).
   std::uint32_t identity_ = 0;

@@ -1,16 +1,17 @@
 #include "engine/store/StoredValues.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
+
+#include "platform/FloatText.h"
 
 namespace bus::engine {
 
 bool sameValue(const StoredValue& a, const StoredValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a))
-    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return bitCast<std::uint32_t>(*fa) == bitCast<std::uint32_t>(std::get<float>(b));
   return a == b;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/window/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/window/Gl.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -37,7 +36,7 @@ constexpr float kCoarseBelowPixels = 14;
 // Attribute locations: per vertex 0 to 2, per instance from 3 (the model matrix takes 3 to 6).
 constexpr unsigned kModel = 3, kColour = 7, kGlow = 8, kUv = 9, kLampsA = 10, kLampsB = 11;
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
@@ -67,13 +66,13 @@ void main() {
   gl_Position = viewProjection * world;
 })";
 
-const char* kDepthVertex = R"(#version 330 core
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 3) in mat4 model;
 uniform mat4 viewProjection;
 void main() { gl_Position = viewProjection * (model * vec4(position, 1.0)); })";
 
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
 void main() {})";
 
 // The fragment shader comes in variants with only the features a batch uses: the software renderer
@@ -182,8 +181,7 @@ float largestScale(const Mat4& m) {
 
 unsigned compile(GLenum kind, const char* source, const std::string& defines = {}) {
   unsigned s = glCreateShader(kind);
-  const bool bare = std::string_view(source).starts_with("#version");
-  const std::string head = bare ? std::string() : "#version 330 core\n" + defines;
+  const std::string head = kShaderHeader + defines;
   const char* parts[] = {head.c_str(), source};
   glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
@@ -795,7 +793,7 @@ void GlRenderer::drawShadowMap(Vec3 lightDir, int size, Vec3 eye, Vec3 forward) 
   if (shadowSize_ != size) {
     if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -807,7 +805,8 @@ void GlRenderer::drawShadowMap(Vec3 lightDir, int size, Vec3 eye, Vec3 forward) 
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     shadowSize_ = size;
   }

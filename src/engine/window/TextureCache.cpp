@@ -1,6 +1,6 @@
 #include "engine/window/TextureCache.h"
 
-#include <epoxy/gl.h>
+#include "engine/window/Gl.h"
 
 namespace bus::engine {
 

@@ -3,12 +3,17 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <stb_image_write.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -18,10 +23,24 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/window/AdPlaceholders.h"
 #include "engine/window/Controller.h"
+#include "engine/window/Gl.h"
 #include "engine/window/GlRenderer.h"
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/WindowApp.h"
 #include "engine/window/WindowRenderer.h"
+
+#ifdef __EMSCRIPTEN__
+// The page's hands into the game: text from the phone's keyboard, its erase key (down, then up a
+// frame or more later), and the tilt.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void busgameTypeText(const char* utf8);
+EMSCRIPTEN_KEEPALIVE void busgameEraseKey(int down);
+EMSCRIPTEN_KEEPALIVE void busgameTilt(float x);
+}
+// clang-format off
+EM_JS(void, pageShowKeyboard, (int on), { if (Module.showKeyboard) Module.showKeyboard(on); });
+// clang-format on
+#endif
 
 namespace bus::engine {
 
@@ -103,6 +122,30 @@ void drawSaveProblem(const std::string& problem, float width) {
               text.c_str(), nullptr, width - 2 * pad);
 }
 
+#ifdef __EMSCRIPTEN__
+/// The page sizes the canvas to the screen; the game draws it at 720 rows (at least 1280 columns),
+/// scaled to fill it, so that the UI keeps its size in the screen's height on any phone.
+void fitCanvas(SDL_Window* window) {
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+  if (cssWidth < 1 || cssHeight < 1) return;
+  const double aspect = cssWidth / cssHeight;
+  const bool wide = aspect >= 16.0 / 9.0;
+  const int w = wide ? static_cast<int>(std::lround(720 * aspect)) : 1280;
+  const int h = wide ? 720 : static_cast<int>(std::lround(1280 / aspect));
+  int shownWidth = 0, shownHeight = 0;
+  SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+  if (shownWidth != w || shownHeight != h) SDL_SetWindowSize(window, w, h);
+}
+
+/// The phone's tilt from the page's motion sensor, -1 … 1 to the right; 0 without one.
+float pageTilt = 0;
+
+/// While a text field takes typing, the page focuses a field of its own so that a phone shows its
+/// keyboard; what is typed there comes back as SDL's text and key events.
+void showSoftKeyboard(bool on) { pageShowKeyboard(on ? 1 : 0); }
+#endif
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(int width, int height, std::string& error) {
@@ -125,13 +168,22 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& error) 
   // A controller is welcome but not needed: without the subsystem there is simply none.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   std::unique_ptr<Window> w(new Window());
   w->window_ = SDL_CreateWindow("busgame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+#ifdef __EMSCRIPTEN__
+                                SDL_WINDOW_OPENGL);
+#else
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+#endif
   if (!w->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -148,7 +200,7 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& error) 
   ImGui::GetIO().IniFilename = nullptr;  // nothing of the window layout is saved
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
-  ImGui_ImplOpenGL3_Init("#version 330");
+  ImGui_ImplOpenGL3_Init(kImGuiShaderVersion);
   w->scene_ = std::make_unique<GlRenderer>();
   w->widgets_ = std::make_unique<WidgetPainter>();
   return w;
@@ -286,6 +338,9 @@ void Window::pollEvents() {
   // Z and X tilt the "phone" for the tilt controls.
   const Uint8* held = SDL_GetKeyboardState(nullptr);
   float tilt = held[SDL_SCANCODE_Z] ? -0.5f : held[SDL_SCANCODE_X] ? 0.5f : 0.0f;
+#ifdef __EMSCRIPTEN__
+  if (tilt == 0) tilt = pageTilt;
+#endif
   if (controller_) {
     ControllerAxes raw;
     raw.leftX = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX);
@@ -313,6 +368,11 @@ bool Window::frame() {
   if (!runtime_) return false;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
+#ifdef __EMSCRIPTEN__
+  fitCanvas(window_);
+  const bool typing = ImGui::GetIO().WantTextInput;
+  if (typing != softKeyboard_) showSoftKeyboard(softKeyboard_ = typing);
+#endif
   // Events reach Dear ImGui before its frame begins: its key modifiers must not change mid-frame.
   pollEvents();
   ImGui_ImplOpenGL3_NewFrame();
@@ -321,8 +381,7 @@ bool Window::frame() {
   // The widgets' pointer is the game's: where the window's events last put it, held down while they
   // say so. The backend would read the system's pointer and buttons instead, and only while the
   // window has focus, so which one held would depend on when focus came.
-  if (pointerKnown_)
-    io.MousePos = ImVec2(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
+  if (pointerKnown_) io.MousePos = ImVec2(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
   if (leftDown_) io.MouseDown[0] = true;
   ImGui::NewFrame();
   runtime_->step();
@@ -412,3 +471,23 @@ bool Window::writeCapture(int w, int h) {
 }
 
 }  // namespace bus::engine
+
+#ifdef __EMSCRIPTEN__
+void busgameTypeText(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+  SDL_PushEvent(&e);
+}
+
+void busgameEraseKey(int down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+  e.key.keysym.sym = SDLK_BACKSPACE;
+  SDL_PushEvent(&e);
+}
+
+void busgameTilt(float x) { bus::engine::pageTilt = std::clamp(x, -1.0f, 1.0f); }
+#endif

@@ -88,6 +88,8 @@ class Window {
   /// The last frame's split and a smoothed one for the corner, which would flicker otherwise.
   FrameTimes last_, smooth_;
   bool showTimes_ = false;
+  /// Whether the page was last asked to show the phone's keyboard.
+  bool softKeyboard_ = false;
   unsigned long long lastCounter_ = 0;
   /// The pointer as the events placed it, pixels from the top-left; valid once it moved.
   bool pointerKnown_ = false;

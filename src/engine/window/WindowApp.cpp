@@ -16,6 +16,10 @@ void WindowApp::openUrl(std::string_view url) {
 void WindowApp::setResolution(int width, int height, bool fullScreen) {
   HeadlessApp::setResolution(width, height, fullScreen);
   if (!window_ || width <= 0 || height <= 0) return;
+#ifdef __EMSCRIPTEN__
+  // In the browser the page sizes the game, and only a tap may take the screen (the page's button).
+  return;
+#endif
   SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullScreen) SDL_SetWindowSize(window_, width, height);
 }
