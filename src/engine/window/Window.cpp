@@ -28,6 +28,8 @@
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/WindowApp.h"
 #include "engine/window/WindowRenderer.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Text.h"
 
 #ifdef __EMSCRIPTEN__
 // The page's hands into the game: text from the phone's keyboard, its erase key (down, then up a
@@ -36,6 +38,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void busgameTypeText(const char* utf8);
 EMSCRIPTEN_KEEPALIVE void busgameEraseKey(int down);
 EMSCRIPTEN_KEEPALIVE void busgameTilt(float x);
+EMSCRIPTEN_KEEPALIVE const char* busgameWidget(const char* path);
 }
 // clang-format off
 EM_JS(void, pageShowKeyboard, (int on), { if (Module.showKeyboard) Module.showKeyboard(on); });
@@ -138,6 +141,9 @@ void fitCanvas(SDL_Window* window) {
   if (shownWidth != w || shownHeight != h) SDL_SetWindowSize(window, w, h);
 }
 
+/// The runtime the page shows, for the page's questions about its widgets.
+Runtime* pageRuntime = nullptr;
+
 /// The phone's tilt from the page's motion sensor, -1 … 1 to the right; 0 without one.
 float pageTilt = 0;
 
@@ -226,6 +232,9 @@ HeadlessApp& Window::app() { return *app_; }
 
 void Window::attach(Runtime& runtime) {
   runtime_ = &runtime;
+#ifdef __EMSCRIPTEN__
+  pageRuntime = &runtime;
+#endif
   runtime.setOverlay(widgets_.get());
 }
 
@@ -490,4 +499,27 @@ void busgameEraseKey(int down) {
 }
 
 void busgameTilt(float x) { bus::engine::pageTilt = std::clamp(x, -1.0f, 1.0f); }
+
+// Where a widget is, in the game's pixels from the bottom-left, whether it shows and its text, as
+// JSON; "null" when there is no such object. Scripts that play the page find their buttons by it.
+const char* busgameWidget(const char* path) {
+  static std::string answer;
+  answer = "null";
+  bus::GameObject* o = bus::engine::pageRuntime ? bus::engine::pageRuntime->scene().find(path) : nullptr;
+  if (!o) return answer.c_str();
+  bus::Rect r;
+  if (const auto* rt = o->getComponent<bus::RectTransform>()) r = rt->screenRect();
+  std::string text;
+  if (const auto* t = o->getComponent<bus::Text>()) {
+    for (char c : t->text) {
+      if (c == '"' || c == '\\') text += '\\';
+      if (static_cast<unsigned char>(c) >= 0x20) text += c;
+    }
+  }
+  char place[160];
+  std::snprintf(place, sizeof place, "{\"x\": %g, \"y\": %g, \"width\": %g, \"height\": %g, \"shown\": %s, ",
+                r.x, r.y, r.width, r.height, o->activeInHierarchy() ? "true" : "false");
+  answer = std::string(place) + "\"text\": \"" + text + "\"}";
+  return answer.c_str();
+}
 #endif
