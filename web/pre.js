@@ -1,6 +1,11 @@
 // The page's side of the game, run before main: the save folder on IndexedDB, read back before the
 // game starts and written back after each commit of the store.
 Module.arguments = Module.arguments || ['--window', '--save', '/save/busgame.db'];
+// "?scene=Garage" starts there instead of the profile.
+(function () {
+  var scene = new URLSearchParams(location.search).get('scene');
+  if (scene && /^[A-Za-z0-9_]+$/.test(scene)) Module.arguments.push('--scene', scene);
+})();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.SDL_VIDEODRIVER = 'emscripten';

@@ -39,6 +39,7 @@ EMSCRIPTEN_KEEPALIVE void busgameTypeText(const char* utf8);
 EMSCRIPTEN_KEEPALIVE void busgameEraseKey(int down);
 EMSCRIPTEN_KEEPALIVE void busgameTilt(float x);
 EMSCRIPTEN_KEEPALIVE const char* busgameWidget(const char* path);
+EMSCRIPTEN_KEEPALIVE const char* busgameFrameTimes();
 }
 // clang-format off
 EM_JS(void, pageShowKeyboard, (int on), { if (Module.showKeyboard) Module.showKeyboard(on); });
@@ -141,8 +142,9 @@ void fitCanvas(SDL_Window* window) {
   if (shownWidth != w || shownHeight != h) SDL_SetWindowSize(window, w, h);
 }
 
-/// The runtime the page shows, for the page's questions about its widgets.
+/// The runtime the page shows and its window, for the page's questions.
 Runtime* pageRuntime = nullptr;
+const FrameTimes* pageTimes = nullptr;
 
 /// The phone's tilt from the page's motion sensor, -1 … 1 to the right; 0 without one.
 float pageTilt = 0;
@@ -234,6 +236,7 @@ void Window::attach(Runtime& runtime) {
   runtime_ = &runtime;
 #ifdef __EMSCRIPTEN__
   pageRuntime = &runtime;
+  pageTimes = &times_;
 #endif
   runtime.setOverlay(widgets_.get());
 }
@@ -521,5 +524,16 @@ const char* busgameWidget(const char* path) {
                 r.x, r.y, r.width, r.height, o->activeInHierarchy() ? "true" : "false");
   answer = std::string(place) + "\"text\": \"" + text + "\"}";
   return answer.c_str();
+}
+
+// Every frame's time so far, summed, in seconds, as JSON.
+const char* busgameFrameTimes() {
+  static char answer[160];
+  const bus::engine::FrameTimes t =
+      bus::engine::pageTimes ? *bus::engine::pageTimes : bus::engine::FrameTimes{};
+  std::snprintf(answer, sizeof answer,
+                "{\"frames\": %d, \"game\": %.6f, \"physics\": %.6f, \"drawing\": %.6f}", t.frames, t.logic,
+                t.physics, t.drawing);
+  return answer;
 }
 #endif
