@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* kUsage = R"(usage:
   busgame [--scene NAME] [--frames N | --seconds S] [--save PATH] [--storage DIR] [--input FILE]
-          [--record FILE | --replay FILE] [--log LEVEL]
+          [--record FILE | --replay FILE] [--dt SECONDS] [--log LEVEL]
       plays a scene: in a window when there is a display and no --frames, --seconds, --input or --replay,
       otherwise headless, printing its log (default: the scene "Profile", headless for 10 seconds);
       with no arguments at all and no display, plays the tour
@@ -60,6 +60,7 @@ constexpr const char* kUsage = R"(usage:
   --log LEVEL    the lowest level printed: debug, info, warning or error (default: info)
   --window       a window even with --frames or --seconds;  --headless: never a window
   --screenshot FILE   in a window, saves the last frame as a PNG file
+  --dt SECONDS   headless, the time of each frame (default 1/60; above 0, at most 1)
   --hud SECONDS  headless, prints the screen's texts that changed, at most every SECONDS
   --watch WHAT   prints, with the frame number, every change of the values WHAT names (repeatable):
                    PATH                 the object's active state, world position and rotation
@@ -84,6 +85,7 @@ struct Options {
   std::string scene = "Profile";
   std::optional<int> frames;
   std::optional<float> seconds;
+  std::optional<float> dt;
   std::filesystem::path save;
   std::filesystem::path scenes;
   std::filesystem::path input;
@@ -139,6 +141,10 @@ const ValueOption kValueOptions[] = {
        float s = 0;
        // Beyond a year of frames a run is a typo, and the frame count would not fit an int.
        return number(v, s) && s >= 0 && s <= 31'536'000 && (o.seconds = s, true);
+     }},
+    {"--dt", "a frame time in seconds, above 0 and at most 1", [](Options& o, const std::string& v) {
+       float s = 0;
+       return number(v, s) && s > 0 && s <= engine::kLongestFrame && (o.dt = s, true);
      }},
     {"--hud", "a number of seconds", [](Options& o, const std::string& v) {
        float s = 0;
@@ -314,6 +320,7 @@ int runScene(const Options& o) {
   bool inWindow = !o.headless && (o.window || (!bounded && displayAvailable()));
   engine::RuntimeOptions options;
   options.sceneFolder = sceneFolder(o);
+  if (o.dt) options.frameSeconds = *o.dt;
   // A player's window shows the real clock; headless runs keep a fixed one so that they repeat.
   if (replaying)
     options.startClock = replay.clock;

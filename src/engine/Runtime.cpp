@@ -141,8 +141,8 @@ float Runtime::physicsStepFraction() const {
 }
 
 float Runtime::nextFrameSeconds() const {
-  float real = stream_.pending().seconds;
-  return real > 0 ? std::min(real, options_.maxFrameSeconds) : options_.frameSeconds;
+  if (std::optional<float> given = stream_.pending().seconds) return std::clamp(*given, 0.0f, kLongestFrame);
+  return options_.frameSeconds;
 }
 
 void Runtime::step() {

@@ -31,7 +31,7 @@ struct RuntimeOptions {
   std::filesystem::path sceneFolder = "scenes";
   /// Seconds per frame, before the time scale, unless the input stream brings the frame's own.
   float frameSeconds = 1.0f / 60.0f;
-  /// A frame's own time is bounded by this, so that a stall does not launch the bus.
+  /// The window bounds its real clock's frames by this, so that a stall does not launch the bus.
   float maxFrameSeconds = 0.1f;
   /// The local clock at the first frame; it then advances with unscaled time, so runs repeat exactly.
   LocalDateTime startClock{2026, 6, 1, 8, 0, 0};
@@ -138,8 +138,8 @@ class Runtime final : public SceneManager {
   /// How far the time waiting for the next physics step has got, in [0, 1] of a step; a renderer
   /// draws between the last two steps by it.
   float physicsStepFraction() const;
-  /// The length of the frame about to run: the real time the window gave it, bounded, or the fixed
-  /// clock's.
+  /// The length of the frame about to run: the time its input brings (the window's clock, a
+  /// recording's frame), at most kLongestFrame, or the fixed clock's.
   float nextFrameSeconds() const;
   std::filesystem::path scenePath(std::string_view name) const;
 

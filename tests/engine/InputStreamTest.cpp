@@ -125,17 +125,22 @@ TEST(InputStream, AScriptedHitReachesTheColliderAndItsBody) {
 TEST(InputStream, AFrameTakesTheTimeItIsGivenUpToTheBound) {
   test::TestScene t;
   std::vector<float> seen;
-  t.runtime().setInputRecorder([&](int, const engine::FrameInput& f) { seen.push_back(f.seconds); });
+  t.runtime().setInputRecorder([&](int, const engine::FrameInput& f) { seen.push_back(f.seconds.value_or(-1)); });
   t.events().setFrameSeconds(0.05f);
   t.step();
   EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 0.05f);
   EXPECT_EQ(t.runtime().physicsStepsLastFrame(), 2);
-  t.events().setFrameSeconds(3.0f);  // a stall
+  t.events().setFrameSeconds(0);  // the same instant twice
   t.step();
-  EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 0.1f);
+  EXPECT_EQ(t.time().unscaledDeltaTime, 0.0f);
+  EXPECT_EQ(t.runtime().physicsStepsLastFrame(), 0);
+  t.events().setFrameSeconds(3.0f);  // past the longest frame
+  t.step();
+  EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 1.0f);
+  EXPECT_EQ(t.runtime().physicsStepsLastFrame(), 8) << "a long frame still runs at most its steps";
   t.step();
   EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 1.0f / 60) << "with no time of its own, the fixed one";
-  EXPECT_EQ(seen, (std::vector<float>{0.05f, 0.1f, 1.0f / 60})) << "a recording keeps the times used";
+  EXPECT_EQ(seen, (std::vector<float>{0.05f, 0, 1, 1.0f / 60})) << "a recording keeps the times used";
 }
 
 }  // namespace
