@@ -12,6 +12,7 @@
 #include "engine/Backends.h"
 #include "engine/PhysicsBackend.h"
 #include "engine/SceneLoader.h"
+#include "engine/Trace.h"
 #include "engine/ads/SimulatedAds.h"
 #include "engine/input/InputStream.h"
 #include "platform/Input.h"
@@ -56,9 +57,11 @@ class RuntimeServices final : public Services {
   Renderer& renderer() override { return *renderer_; }
   Ads& ads() override { return *ads_; }
   AudioBackend& audio() { return *audio_; }
+  const Trace& trace() const { return trace_; }
 
  private:
   friend class Runtime;
+  Trace trace_;
   std::unique_ptr<KeyValueStore> store_;
   SceneManager& scenes_;
   Time time_;
@@ -92,6 +95,8 @@ class Runtime final : public SceneManager {
   Renderer& renderer() { return *services_.renderer_; }
   SimulatedAds& ads() { return *services_.ads_; }
   AudioBackend& audio() { return *services_.audio_; }
+  /// The frame record; off until opened.
+  Trace& trace() { return services_.trace_; }
 
   // SceneManager
   void loadScene(std::string_view name) override;
@@ -168,6 +173,9 @@ class Runtime final : public SceneManager {
     int readyFrame = 0;
   };
   std::optional<PendingLoad> pendingLoad_;
+  StateTracer stateTracer_;
+  /// Overlay buttons the frame's input pressed, by label.
+  std::vector<std::string> overlayPresses_;
 };
 
 }  // namespace bus::engine
