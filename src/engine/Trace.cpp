@@ -1,5 +1,6 @@
 #include "engine/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -162,8 +163,9 @@ void StateTracer::platform(const Trace& trace, const RenderSettings& rendering, 
 }
 
 void StateTracer::textures(const Trace& trace, Scene& scene) {
-  for (Camera* c : scene.findObjectsOfType<Camera>()) {
-    const std::shared_ptr<Texture>& t = c->targetTexture;
+  // Switched-off cameras too: a mirror renders through one on request.
+  for (SceneComponent* component : scene.ofType<Camera>()) {
+    const std::shared_ptr<Texture>& t = static_cast<Camera*>(component)->targetTexture;
     if (!t) continue;
     auto known = std::find_if(textures_.begin(), textures_.end(),
                               [&](const KnownTexture& k) { return k.texture.lock() == t; });
@@ -183,8 +185,15 @@ void StateTracer::textures(const Trace& trace, Scene& scene) {
 }
 
 void StateTracer::audio(const Trace& trace, Scene& scene) {
+  const std::vector<SceneComponent*>& sources = scene.ofType<AudioSource>();
+  // Sources that went first, so that a scene's reload reads as its old sounds stopping, then its new ones.
+  for (const auto& [id, was] : sources_)
+    if (was.playing && std::none_of(sources.begin(), sources.end(),
+                                    [id = id](const SceneComponent* c) { return c->instanceId() == id; }))
+      trace.write(TraceChannel::Audio, "stop " + was.path + " (gone)");
   std::map<int, KnownSource> seen;
-  for (AudioSource* s : scene.findObjectsOfType<AudioSource>()) {
+  for (SceneComponent* component : sources) {
+    auto* s = static_cast<AudioSource*>(component);
     const std::string who = inQuotes(s->transform().path());
     KnownSource now{s->isPlaying(), s->oneShotCount(), who};
     auto before = sources_.find(s->instanceId());
@@ -194,13 +203,11 @@ void StateTracer::audio(const Trace& trace, Scene& scene) {
                                            formatNumber(s->volume * s->lastOneShotVolume()));
     if (now.playing != was.playing && now.shots == was.shots)
       trace.write(TraceChannel::Audio,
-                  now.playing ? "start " + (s->clip ? inQuotes(s->clip->name) : std::string("nothing")) + " on " + who +
-                                    " volume " + formatNumber(s->volume) + (s->loop ? " looping" : "")
+                  now.playing ? "start " + (s->clip ? inQuotes(s->clip->name) : std::string("nothing")) + " on " +
+                                    who + " volume " + formatNumber(s->volume) + (s->loop ? " looping" : "")
                               : "stop " + who);
-    seen.emplace(s->instanceId(), now);
+    seen.emplace(s->instanceId(), std::move(now));
   }
-  for (const auto& [id, was] : sources_)
-    if (was.playing && !seen.count(id)) trace.write(TraceChannel::Audio, "stop " + was.path + " (gone)");
   sources_ = std::move(seen);
 }
 

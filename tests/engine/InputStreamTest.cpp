@@ -5,6 +5,7 @@
 #include "engine/headless/InputScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Dropdown.h"
 #include "platform/widgets/InputField.h"
@@ -120,6 +121,30 @@ TEST(InputStream, AScriptedHitReachesTheColliderAndItsBody) {
   EXPECT_EQ(onCollider.speeds, std::vector<float>{12.5f});
   EXPECT_EQ(onBody.speeds, std::vector<float>{12.5f});
   EXPECT_TRUE(t.log().contains("hit Air 4: no active collider at \"Air\""));
+}
+
+// Skid and surface logic can be driven without terrain: a script says what a wheel stands on.
+TEST(InputStream, AScriptSetsAWheelsGroundHitForItsFrame) {
+  test::TestScene t;
+  GameObject& wheel = t.object("Wheel");
+  auto& w = wheel.addComponent<WheelCollider>();
+  GameObject& grass = t.object("Grass");
+  grass.setTag("Grass");
+  grass.addComponent<BoxCollider>();
+  engine::InputScript script;
+  play(t, script, "1 ground Wheel 0.5 -2 Grass\n2 ground Wheel none\n3 ground Wheel 0 1 Sky\n4 ground Nowhere none\n");
+  t.step();
+  WheelHit hit;
+  ASSERT_TRUE(w.GetGroundHit(hit));
+  EXPECT_FLOAT_EQ(hit.forwardSlip, 0.5f);
+  EXPECT_FLOAT_EQ(hit.sidewaysSlip, -2);
+  ASSERT_NE(hit.collider.get(), nullptr);
+  EXPECT_EQ(hit.collider->gameObject().tag(), "Grass");
+  t.step();
+  EXPECT_FALSE(w.GetGroundHit(hit)) << "no contact";
+  t.step(2);
+  EXPECT_TRUE(t.log().contains("ground Wheel 0 1 Sky: no active collider at \"Sky\""));
+  EXPECT_TRUE(t.log().contains("ground Nowhere none: no active wheel collider at \"Nowhere\""));
 }
 
 TEST(InputStream, AFrameTakesTheTimeItIsGivenUpToTheBound) {

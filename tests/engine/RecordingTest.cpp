@@ -40,6 +40,12 @@ TEST(Recording, EveryKindOfEventReadsBackToTheBit) {
       with(InputEvent::objectEvent(Kind::Choose, "Car"), [](InputEvent& e) { e.number = -1; }),
       with(InputEvent::objectEvent(Kind::Slide, "Volume"), [](InputEvent& e) { e.x = 0.30000001f; }),
       with(InputEvent::objectEvent(Kind::Hit, "Bus/Bumper"), [](InputEvent& e) { e.x = 12.5f; }),
+      with(InputEvent::objectEvent(Kind::Ground, "Bus/WheelFL"),
+           [](InputEvent& e) { e.down = true, e.x = 0.25f, e.y = -1.5f, e.text = "Grass Field"; }),
+      with(InputEvent::objectEvent(Kind::Ground, "Bus/WheelFL"), [](InputEvent& e) { e.down = true, e.y = 3; }),
+      InputEvent::objectEvent(Kind::Ground, "Bus/WheelRL"),
+      InputEvent::objectEvent(Kind::OverlayButton, "Show Banner"),
+      with(InputEvent{}, [](InputEvent& e) { e.kind = Kind::CloseAd; }),
   };
   for (const InputEvent& e : events) {
     std::string line = engine::formatEvent(e);
