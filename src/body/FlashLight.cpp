@@ -17,7 +17,9 @@ void FlashLight::describe(ClassBuilder<FlashLight>& c) {
       .field("tRight", &FlashLight::tRight)
       .field("tTarget", &FlashLight::tTarget)
       .field("flashTime", &FlashLight::flashTime)
-      .field("isActive", &FlashLight::isActive);
+      .field("isActive", &FlashLight::isActive)
+      .field("fRight", &FlashLight::fRight)
+      .field("fLeft", &FlashLight::fLeft);
 }
 
 Light* FlashLight::lamp(std::size_t i) const {
