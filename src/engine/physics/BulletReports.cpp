@@ -33,7 +33,7 @@ void BulletPhysics::World::writeBack() {
   for (BodyRec* b : order) {
     if (!b->vehicle) continue;
     for (WheelRec* w : b->wheels) {
-      const WheelState& s = b->vehicle->wheels[static_cast<std::size_t>(w->index)];
+      const WheelState& s = b->vehicle->wheels[w->index.value_or(0)];
       WheelCollider& p = *w->port;
       Vec3 pos;
       Quat rot;

@@ -43,10 +43,9 @@ void BulletPhysics::World::syncWheels() {
     }
     std::vector<WheelState> states(b->wheels.size());
     for (std::size_t i = 0; i < b->wheels.size(); ++i) {
-      int old = b->wheels[i]->index;
-      if (old >= 0 && static_cast<std::size_t>(old) < b->vehicle->wheels.size())
-        states[i] = b->vehicle->wheels[old];
-      b->wheels[i]->index = static_cast<int>(i);
+      std::optional<std::size_t> old = b->wheels[i]->index;
+      if (old && *old < b->vehicle->wheels.size()) states[i] = b->vehicle->wheels[*old];
+      b->wheels[i]->index = i;
     }
     b->vehicle->wheels = std::move(states);
   }
@@ -56,7 +55,7 @@ void BulletPhysics::World::syncWheels() {
     Quat bodyRot = b->objectRotation();
     for (WheelRec* w : b->wheels) {
       WheelCollider& p = *w->port;
-      WheelState& s = b->vehicle->wheels[static_cast<std::size_t>(w->index)];
+      WheelState& s = b->vehicle->wheels[w->index.value_or(0)];
       Vec3 world = p.transform().transformPoint(p.center);
       s.hardPoint = bodyRot.inverse() * (world - bodyPos) - b->port->centerOfMass();
       s.radius = p.radius;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -112,8 +113,8 @@ struct WheelRec : PortRecord {
   Ref<WheelCollider> port;
   WheelCollider* key = nullptr;
   BodyRec* owner = nullptr;
-  int index = -1;  // in the owner's vehicle
-  int groundChild = -1;
+  /// Its place in the owner's vehicle, once it has one.
+  std::optional<std::size_t> index;
 };
 
 struct BodyRec : PortRecord {
