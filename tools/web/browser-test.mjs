@@ -137,7 +137,8 @@ try {
       throw new Error('a tap on the name field did not bring up the keyboard');
     await page.keyboard.type('Dana');
     await tap('Canvas/Age');
-    await page.keyboard.press('Backspace');
+    // Held for a few frames, as a finger would: the widgets read keys once a frame.
+    await page.keyboard.press('Backspace', { delay: 100 });
     await page.keyboard.type('34');
     await sleep(300);
     await shot('profile-filled');
