@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "engine/RenderSettingsFile.h"
+#include "engine/audio/ClipSound.h"
+#include "engine/audio/SoundFiles.h"
 #include "platform/Services.h"
 #include "platform/assets/AudioClip.h"
 #include "platform/assets/Material.h"
@@ -108,6 +110,8 @@ class Builder : public LoadContext {
 
   /// Where the scene's render settings go; null while only checking.
   RenderSettings* rendering = nullptr;
+  /// Where clips find their recordings; null: none has one.
+  SoundLibrary* sounds = nullptr;
 
   void run(const Json& doc) {
     if (!doc.is_object()) {
@@ -333,10 +337,32 @@ class Builder : public LoadContext {
       s->name = name;
       assets_[{Sprite::kAssetKind, name}] = s;
     } else if (kind == "clips") {
-      only({"length"});
+      only({"length", "kind", "file"});
       auto c = std::make_shared<AudioClip>();
       c->name = name;
       c->length = number("length", 1);
+      auto text = [&](const char* key) {
+        if (!j.contains(key)) return std::string();
+        if (!j[key].is_string()) error(std::string("\"") + key + "\" must be a string");
+        return j[key].is_string() ? j[key].get<std::string>() : std::string();
+      };
+      c->kind = text("kind");
+      if (!c->kind.empty() && !soundKindNamed(c->kind)) {
+        std::string known;
+        for (const SoundKind& k : soundKinds()) known += std::string(known.empty() ? "" : ", ") + k.name;
+        error("unknown kind of sound \"" + c->kind + "\" (one of " + known + ")");
+      }
+      std::string file = text("file");
+      if (!file.empty() && !isPlainFileName(file)) error("\"file\" is a file name in the sound folder, without folders");
+      if (sounds) {
+        SoundLibrary::Found found = sounds->find(name, file);
+        if (found.recording) {
+          c->recording = found.recording;
+          c->length = static_cast<float>(found.recording->seconds());
+        } else if (!found.error.empty()) {
+          warning("clip \"" + name + "\" plays its made sound: " + found.error);
+        }
+      }
       assets_[{AudioClip::kAssetKind, name}] = c;
     } else if (kind == "materials") {
       only({"colors", "floats", "textures", "offsets", "scales"});
@@ -536,7 +562,9 @@ SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName,
   if (!withinLimits(doc, fileName, result.errors)) return result;
   Json expanded = prefabs_.expand(doc, fileName, true, result.errors);
   if (!withinLimits(expanded, fileName, result.errors)) return result;
-  Builder(registry_, scratch, fileName, result).run(expanded);
+  Builder checker(registry_, scratch, fileName, result);
+  checker.sounds = &sounds_;
+  checker.run(expanded);
   result.warnings.clear();
   result.ok = result.errors.empty();
   return result;
@@ -549,6 +577,7 @@ SceneLoadResult SceneLoader::build(const Json& doc, const std::string& fileName,
   if (!withinLimits(expanded, fileName, result.errors)) return result;
   Builder builder(registry_, into, fileName, result);
   builder.rendering = &into.services().rendering();
+  builder.sounds = &sounds_;
   builder.run(expanded);
   result.ok = result.errors.empty();
   return result;
