@@ -76,11 +76,12 @@ TEST(ClipSound, EveryKindSoundsAsItsTableSays) {
 }
 
 TEST(ClipSound, TheAmbienceSwellsSlowlyAndTheSkidSquealsWhereATyreDoes) {
-  Made street = make(*engine::soundKindNamed("ambience"));
+  // Twenty seconds, as the scenes loop it.
+  std::vector<float> street = engine::makeClipSound("ambience", "", 20, kRate)->data;
   double quietest = 1, loudest = 0;
-  for (std::size_t at = 0; at + kRate / 2 <= street.x.size(); at += kRate / 2) {
-    quietest = std::min(quietest, test::rms(street.x, at, at + kRate / 2));
-    loudest = std::max(loudest, test::rms(street.x, at, at + kRate / 2));
+  for (std::size_t at = 0; at + kRate / 2 <= street.size(); at += kRate / 2) {
+    quietest = std::min(quietest, test::rms(street, at, at + kRate / 2));
+    loudest = std::max(loudest, test::rms(street, at, at + kRate / 2));
   }
   EXPECT_GT(test::dB(loudest / quietest), 2) << "half-second levels: it swells";
   EXPECT_LT(test::dB(loudest / quietest), 12) << "but stays a bed";

@@ -158,7 +158,7 @@ void makeAmbience(SoundMaker& m) {
     double at, width, weight;
   };
   std::vector<Pass> cars(static_cast<std::size_t>(std::max(1.0, std::round(T / 3.5))));
-  for (Pass& c : cars) c = {m.uniform(0, T), m.uniform(1.0, 1.8), m.uniform(0.5, 1.0)};
+  for (Pass& c : cars) c = {m.uniform(0, T), m.uniform(1.0, 1.8), m.uniform(0.3, 0.6)};
   double swellA = m.fit(1 / std::max(T / 2, 0.5)), swellB = m.fit(1 / std::max(T / 3, 0.5));
   double phaseA = m.uniform(0, kTwoPi), phaseB = m.uniform(0, kTwoPi);
   Biquad rumble(F::Lowpass, 380, 0.5, m.rate), rumbleLow(F::Highpass, 35, 0.5, m.rate);
@@ -175,7 +175,7 @@ void makeAmbience(SoundMaker& m) {
   } bedNoise, carNoise;
   m.run([&](double t, std::size_t i) {
     double pink = bedNoise(m.noise(i));
-    double swell = 0.75 + 0.15 * std::sin(kTwoPi * swellA * t + phaseA) + 0.1 * std::sin(kTwoPi * swellB * t + phaseB);
+    double swell = 0.8 + 0.1 * std::sin(kTwoPi * swellA * t + phaseA) + 0.07 * std::sin(kTwoPi * swellB * t + phaseB);
     double by = 0;
     for (const Pass& c : cars) {
       double d = std::fabs(t - c.at);
@@ -183,7 +183,7 @@ void makeAmbience(SoundMaker& m) {
       by += c.weight * std::exp(-(d * d) / (c.width * c.width));
     }
     double bed = rumbleLow(rumble(pink)) * swell;
-    return bed + 0.1 * hiss(pink) * swell + 0.5 * passing(carNoise(m.noise(i, 7))) * by;
+    return bed + 0.1 * hiss(pink) * swell + 0.35 * passing(carNoise(m.noise(i, 7))) * by;
   });
 }
 
@@ -355,14 +355,14 @@ const SoundKind kKinds[] = {
     {"clank", {"clank", "hitch", "couple", "metal", "chain"}, Timbre::Mixed, 0.5f, 0.15f, makeClank},
     {"crash", {"crash", "hit", "impact", "bump", "smash", "collide"}, Timbre::Mixed, 0.6f, 0.12f, makeCrash},
     {"gear", {"gear", "shift", "clunk"}, Timbre::Mixed, 0.15f, 0.15f, makeGear},
-    {"ambience", {"ambien", "street", "traffic", "town", "rain", "wind"}, Timbre::Noise, 0, 0.12f, makeAmbience},
+    {"ambience", {"ambien", "street", "traffic", "town", "rain", "wind"}, Timbre::Noise, 0, 0.03f, makeAmbience},
     {"win", {"win", "succes", "complete", "cheer", "victory"}, Timbre::Pitched, 0.9f, 0.2f, makeWin},
     {"lose", {"lost", "lose", "fail", "gameover"}, Timbre::Pitched, 1.55f, 0.18f, makeLose},
     {"chime", {"stop", "chime", "bell", "announce"}, Timbre::Pitched, 1.8f, 0.18f, makeChime},
     {"coin", {"buy", "coin", "cash", "money", "purchase"}, Timbre::Pitched, 0.45f, 0.18f, makeCoin},
     {"error", {"error", "alarm", "warn", "wrong", "deny"}, Timbre::Pitched, 0.32f, 0.15f, makeError},
     {"click", {"click", "tap", "button", "press", "tick"}, Timbre::Mixed, 0.02f, 0.1f, makeClick},
-    {"beep", {"beep"}, Timbre::Pitched, 0.2f, 0.12f, makeBeep},
+    {"beep", {"beep"}, Timbre::Pitched, 0.2f, 0.07f, makeBeep},
     {"music", {"music", "song", "theme"}, Timbre::Pitched, 0, 0.15f, makeMusic},
     {"tone", {"tone"}, Timbre::Pitched, 0, 0.2f, makeTone},
 };
