@@ -112,6 +112,8 @@ class Builder : public LoadContext {
   RenderSettings* rendering = nullptr;
   /// Where clips find their recordings; null: none has one.
   SoundLibrary* sounds = nullptr;
+  /// Whether a bad sound file is reported: when the scene is built, not while it is checked.
+  bool reportSounds = false;
 
   void run(const Json& doc) {
     if (!doc.is_object()) {
@@ -359,7 +361,7 @@ class Builder : public LoadContext {
         if (found.recording) {
           c->recording = found.recording;
           c->length = static_cast<float>(found.recording->seconds());
-        } else if (!found.error.empty()) {
+        } else if (!found.error.empty() && reportSounds && sounds->firstReport(found.file)) {
           warning("clip \"" + name + "\" plays its made sound: " + found.error);
         }
       }
@@ -578,6 +580,7 @@ SceneLoadResult SceneLoader::build(const Json& doc, const std::string& fileName,
   Builder builder(registry_, into, fileName, result);
   builder.rendering = &into.services().rendering();
   builder.sounds = &sounds_;
+  builder.reportSounds = true;
   builder.run(expanded);
   result.ok = result.errors.empty();
   return result;

@@ -182,6 +182,8 @@ TEST(SoundFiles, ABadOrMissingFileFallsBackToTheMadeSoundWithOneLogLine) {
     EXPECT_EQ(street->length, 8.0f);
     auto [left, right] = heard(t, "street", 1);
     EXPECT_GT(test::rms(left, kMixRate / 10), 0.01) << "the made street: its ambience";
+    t.load(scene({{"street", c.clip}}));
+    EXPECT_EQ(t.log().count(LogLevel::Warning), 1u) << "once a run, however often the scene loads";
   }
 }
 

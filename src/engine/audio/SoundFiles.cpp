@@ -119,7 +119,8 @@ std::shared_ptr<const AudioSamples> readSoundFile(const std::filesystem::path& f
 SoundLibrary::Found SoundLibrary::find(std::string_view clipName, std::string_view file) {
   if (folder_.empty()) return {};
   if (!file.empty()) {
-    if (!isPlainFileName(file)) return {nullptr, "\"" + std::string(file) + "\" is not a file name in the sound folder"};
+    if (!isPlainFileName(file))
+      return {nullptr, "\"" + std::string(file) + "\" is not a file name in the sound folder", std::string(file)};
     return read(folder_ / std::string(file));
   }
   if (!isPlainFileName(clipName)) return {};
@@ -135,6 +136,7 @@ SoundLibrary::Found SoundLibrary::read(const std::filesystem::path& path) {
   auto it = read_.find(path);
   if (it != read_.end()) return it->second;
   Found found;
+  found.file = path;
   std::string why;
   found.recording = readSoundFile(path, why);
   if (found.recording) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -32,11 +33,15 @@ class SoundLibrary {
     std::shared_ptr<const AudioSamples> recording;
     /// Why a file that was meant to play does not; empty when it plays or there was none.
     std::string error;
+    std::filesystem::path file;
   };
   /// A clip's recording: the file the scene names for it (a plain file name in the folder), else the
   /// first of NAME.wav and NAME.ogg there. A clip with neither has none, and that is no error.
   Found find(std::string_view clipName, std::string_view file);
   const std::filesystem::path& folder() const { return folder_; }
+  /// True the first time it is asked about a file, so that a bad file is reported once a run
+  /// however often its scene loads.
+  bool firstReport(const std::filesystem::path& file) { return reported_.insert(file).second; }
 
  private:
   Found read(const std::filesystem::path& path);
@@ -45,6 +50,7 @@ class SoundLibrary {
   /// Each file read once, what it held or why not.
   std::map<std::filesystem::path, Found> read_;
   std::size_t bytes_ = 0;
+  std::set<std::filesystem::path> reported_;
 };
 
 }  // namespace bus::engine
