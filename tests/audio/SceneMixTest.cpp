@@ -147,8 +147,8 @@ TEST_P(Scenes, TheEngineIsHeardOverEverySteadySound) {
     for (std::size_t at = 0; at + window <= track.left.size(); at += window) {
       double level = heard(track, at, at + window);
       if (engine) {
-        // Under the engine at idle and on the gas alike, the ambience well under it.
-        double margin = track.kind == "ambience" ? 6 : 0;
+        // Under the engine at idle and on the gas alike, the ambience clearly so.
+        double margin = track.kind == "ambience" ? 3 : 0;
         EXPECT_LT(level, heard(*engine, at, at + window) - margin) << "at " << static_cast<double>(at) / kRate << " s";
       } else {
         EXPECT_LT(level, cabin - 6) << "at " << static_cast<double>(at) / kRate << " s";

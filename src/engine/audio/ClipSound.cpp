@@ -355,7 +355,7 @@ const SoundKind kKinds[] = {
     {"clank", {"clank", "hitch", "couple", "metal", "chain"}, Timbre::Mixed, 0.5f, 0.15f, makeClank},
     {"crash", {"crash", "hit", "impact", "bump", "smash", "collide"}, Timbre::Mixed, 0.6f, 0.12f, makeCrash},
     {"gear", {"gear", "shift", "clunk"}, Timbre::Mixed, 0.15f, 0.15f, makeGear},
-    {"ambience", {"ambien", "street", "traffic", "town", "rain", "wind"}, Timbre::Noise, 0, 0.03f, makeAmbience},
+    {"ambience", {"ambien", "street", "traffic", "town", "rain", "wind"}, Timbre::Noise, 0, 0.04f, makeAmbience},
     {"win", {"win", "succes", "complete", "cheer", "victory"}, Timbre::Pitched, 0.9f, 0.2f, makeWin},
     {"lose", {"lost", "lose", "fail", "gameover"}, Timbre::Pitched, 1.55f, 0.18f, makeLose},
     {"chime", {"stop", "chime", "bell", "announce"}, Timbre::Pitched, 1.8f, 0.18f, makeChime},
