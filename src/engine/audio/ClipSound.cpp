@@ -136,11 +136,13 @@ void makeTone(SoundMaker& m) {
 }
 
 void makeEngine(SoundMaker& m) {
-  // A rough pulse and its firing harmonic: a diesel hum that rises with the pitch.
+  // A rough pulse and its firing harmonic: a diesel hum that rises with the pitch. Its edges are
+  // rounded off, or at idle it is a train of clicks.
   double f = m.fit(55);
+  Biquad round(F::Lowpass, 1200, 0.7, m.rate), rounder(F::Lowpass, 1200, 0.7, m.rate);
   m.run([&](double t, std::size_t) {
     double phase = std::fmod(f * t, 1.0);
-    return (phase < 0.3 ? 1.0 : -0.43) + 0.57 * std::sin(kTwoPi * 2 * f * t);
+    return rounder(round((phase < 0.3 ? 1.0 : -0.43) + 0.57 * std::sin(kTwoPi * 2 * f * t)));
   });
 }
 
