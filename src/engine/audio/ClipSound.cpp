@@ -175,14 +175,18 @@ void makeAmbience(SoundMaker& m) {
       return p0 + p1 + p2 + w * 0.1848;
     }
   } bedNoise, carNoise;
+  double swell = 0, by = 0;
   m.run([&](double t, std::size_t i) {
     double pink = bedNoise(m.noise(i));
-    double swell = 0.8 + 0.1 * std::sin(kTwoPi * swellA * t + phaseA) + 0.07 * std::sin(kTwoPi * swellB * t + phaseB);
-    double by = 0;
-    for (const Pass& c : cars) {
-      double d = std::fabs(t - c.at);
-      d = std::min(d, T - d);  // round the loop
-      by += c.weight * std::exp(-(d * d) / (c.width * c.width));
+    // The swells move over seconds: worked out every few samples.
+    if (i % 32 == 0) {
+      swell = 0.8 + 0.1 * std::sin(kTwoPi * swellA * t + phaseA) + 0.07 * std::sin(kTwoPi * swellB * t + phaseB);
+      by = 0;
+      for (const Pass& c : cars) {
+        double d = std::fabs(t - c.at);
+        d = std::min(d, T - d);  // round the loop
+        by += c.weight * std::exp(-(d * d) / (c.width * c.width));
+      }
     }
     double bed = rumbleLow(rumble(pink)) * swell;
     return bed + 0.1 * hiss(pink) * swell + 0.35 * passing(carNoise(m.noise(i, 7))) * by;
