@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -168,6 +171,48 @@ int lockSaveFile(const fs::path& file, std::string* error) {
   return fd;
 }
 
+// The process that holds a whole-file lock on (device, inode), from the kernel's list; 0 when unknown.
+long flockHolder(dev_t device, ino_t inode) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    // "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234567 0 EOF"
+    char kind[16] = {}, mode[16] = {}, access[16] = {};
+    long pid = 0;
+    unsigned major = 0, minor = 0;
+    unsigned long long node = 0;
+    if (std::sscanf(line.c_str(), "%*d: %15s %15s %15s %ld %x:%x:%llu", kind, mode, access, &pid, &major,
+                    &minor, &node) == 7 &&
+        std::strcmp(kind, "FLOCK") == 0 && node == inode && ::makedev(major, minor) == device) {
+      return pid;
+    }
+  }
+  return 0;
+}
+
+// Locks the save file itself, so that a second name for it (a hard link, another path through a linked
+// folder) cannot open it twice: SQLite would keep a log for each name and one game's saves would be lost.
+// -1 with *error set when another process holds it.
+int lockSaveInode(const fs::path& file, std::string* error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = "it cannot be read: " + errnoWords(errno);
+    return -1;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    struct stat st {};
+    const long pid = ::fstat(fd, &st) == 0 ? flockHolder(st.st_dev, st.st_ino) : 0;
+    ::close(fd);
+    *error = err == EWOULDBLOCK ? "another copy of the game" +
+                                      (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+                                      " has it open under another name; close that one first"
+                                : "locking it failed: " + errnoWords(err);
+    return -1;
+  }
+  return fd;
+}
+
 bool anyExists(const fs::path& p) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(p, ec)) || (ec && ec != std::errc::no_such_file_or_directory))
@@ -249,6 +294,12 @@ SqliteStore::FileLock& SqliteStore::FileLock::operator=(FileLock&& other) noexce
 
 SqliteStore::FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+bool SqliteStore::FileLock::sameFile(const fs::path& file) const {
+  struct stat held {}, named {};
+  return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::stat(file.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 namespace {
@@ -471,15 +522,27 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
   return a;
 }
 
-SqliteStore::OpenResult SqliteStore::open(const fs::path& file) {
+SqliteStore::OpenResult SqliteStore::open(const fs::path& given) {
   using Verdict = Attempt::Verdict;
   OpenResult result;
-  if (file.empty() || !file.has_filename()) {
-    result.error = "The save file path " + quoted(file) + " does not name a file";
+  if (given.empty() || !given.has_filename()) {
+    result.error = "The save file path " + quoted(given) + " does not name a file";
     return result;
   }
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   std::error_code ec;
+  // A link is followed to the file it names: its log, its lock and anything moved aside belong there.
+  fs::path file = given;
+  if (fs::is_symlink(fs::symlink_status(given, ec))) {
+    const fs::path target = fs::read_symlink(given, ec);
+    fs::path real = fs::canonical(given, ec);
+    if (ec) {
+      result.error = "Cannot open the save file " + quoted(given) + ": it is a symbolic link to " +
+                     quoted(target) + ", which does not exist";
+      return result;
+    }
+    file = std::move(real);
+  }
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
     result.error = "Cannot use the save folder " + quoted(folder) + ": it is a file, not a folder";
     return result;
@@ -502,6 +565,8 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file) {
   // Before anything is read or moved, so that two games never both repair or write the same file.
   std::string lockError;
   FileLock lock(lockSaveFile(file, &lockError));
+  FileLock inodeLock;
+  if (lockError.empty() && fs::exists(status)) inodeLock = FileLock(lockSaveInode(file, &lockError));
   if (!lockError.empty()) {
     result.error = "Cannot open the save file " + quoted(file) + ": " + lockError;
     return result;
@@ -564,8 +629,17 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file) {
     a.store->values_.set(e.key, std::move(e.value));
     a.store->markDirty(e.key);
   }
+  // A file made or put back during the open is a new one, and it is locked in its turn.
+  if (!inodeLock.sameFile(file)) {
+    inodeLock = FileLock(lockSaveInode(file, &lockError));
+    if (!lockError.empty()) {
+      result.error = "Cannot open the save file " + quoted(file) + ": " + lockError;
+      return result;
+    }
+  }
   a.store->commit();
   a.store->lock_ = std::move(lock);
+  a.store->inodeLock_ = std::move(inodeLock);
   result.notes.insert(result.notes.end(), a.notes.begin(), a.notes.end());
   result.store = std::move(a.store);
   return result;
@@ -613,28 +687,26 @@ void SqliteStore::deleteAll() {
 
 std::vector<StoredEntry> SqliteStore::entries() const { return values_.sorted(); }
 
-void SqliteStore::checkpoint() {
+bool SqliteStore::checkpoint() {
   int frames = -1;
   int done = -1;
-  if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &done) ==
-      SQLITE_OK) {
-    walFrames_ = 0;
-    stampPending_ = true;
-  }
+  if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &done) !=
+      SQLITE_OK)
+    return false;
+  walFrames_ = 0;
+  stampPending_ = true;
+  return true;
 }
 
-void SqliteStore::commit() {
-  if (!hasUncommittedWrites() || !db_) return;
+int SqliteStore::writePending(std::uint32_t stamp, std::string* reason) {
   sqlite3* db = db_.get();
   auto run = [](sqlite3_stmt* stmt) {
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   };
-
   int rc = run(begin_.get());
   // The first commit of a new log marks it with the next generation, before any of its values.
-  const std::uint32_t stamp = stampPending_ ? nextGeneration(identity_) : identity_;
   if (rc == SQLITE_OK && stampPending_) {
     const std::string sql = "PRAGMA user_version=" + std::to_string(stamp);
     rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
@@ -663,18 +735,29 @@ void SqliteStore::commit() {
     rc = run(up);
   }
   if (rc == SQLITE_OK) rc = run(commit_.get());
+  if (rc == SQLITE_OK) return rc;
+  *reason = reasonFor(db, rc);
+  if (!sqlite3_get_autocommit(db)) run(rollback_.get());
+  return rc;
+}
+
+void SqliteStore::commit() {
+  if (!hasUncommittedWrites() || !db_) return;
+  std::string reason;
+  int rc = writePending(stampPending_ ? nextGeneration(identity_) : identity_, &reason);
+  // On a small disk the log itself may be what fills it: folded into the file and emptied, it frees its
+  // space, and the same writes go again into a new log.
+  if (rc != SQLITE_OK && checkpoint()) rc = writePending(nextGeneration(identity_), &reason);
   if (rc != SQLITE_OK) {
-    const std::string reason = reasonFor(db, rc);
     const bool first = lastError_.empty();
     lastError_ =
         "Your progress cannot be saved to " + quoted(path_) + ": " + reason + "." + adviceFor(reason);
-    if (!sqlite3_get_autocommit(db)) run(rollback_.get());
     if (first && listener_) listener_(lastError_);
     return;
   }
   dirty_.clear();
   deleteAllPending_ = false;
-  identity_ = stamp;
+  if (stampPending_) identity_ = nextGeneration(identity_);
   stampPending_ = false;
   if (walFrames_ >= kCheckpointFrames) checkpoint();
   if (!lastError_.empty()) {
