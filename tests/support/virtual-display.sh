@@ -5,7 +5,9 @@
 #   virtual-display.sh run STATE COMMAND...   runs COMMAND on it (without it, when none was started:
 #                                             listing a program's tests needs no display)
 # The X server picks a free display number itself and says which once it accepts connections, so two
-# runs at once never take the same one, and no test starts before the display is ready.
+# runs at once never take the same one, and no test starts before the display is ready. It never resets:
+# an X server that starts over when its last client leaves refuses the next one for a moment, and a test
+# that opens one window after another would find no display.
 set -e
 what=$1
 state=$2
@@ -16,7 +18,7 @@ start)
   rm -f "$state" "$state.number"
   mkdir -p "$(dirname "$state")"
   # Detached, so that the test that starts it may end; it goes with the test run that started it.
-  setsid Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$state.number" >/dev/null 2>&1 &
+  setsid Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$state.number" >/dev/null 2>&1 &
   server=$!
   runner=$PPID
   (while kill -0 "$runner" 2>/dev/null && kill -0 "$server" 2>/dev/null; do sleep 2; done
