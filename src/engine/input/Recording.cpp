@@ -101,7 +101,7 @@ bool Recording::parse(std::string_view text, Recording& out, std::string& error)
     } else if (w[0] == "frame") {
       int n = 0;
       float s = 0;
-      if (w.size() != 3 || !parseInt(w[1], n) || !parseFloat(w[2], s) || !(s > 0))
+      if (w.size() != 3 || !parseInt(w[1], n) || !parseFloat(w[2], s) || !(s >= 0 && s <= kLongestFrame))
         return fail("expected: frame <number> <seconds>");
       if (n > kMostFrames)
         return fail("frame " + w[1] + " is past what a recording may have (" + std::to_string(kMostFrames) + ")");
@@ -176,7 +176,7 @@ void RecordingWriter::frame(int number, const FrameInput& input) {
     return;
   lastSeconds_ = input.seconds;
   lastLine_ = frames_;
-  line("frame " + std::to_string(frames_) + " " + exactFloat(input.seconds));
+  line("frame " + std::to_string(frames_) + " " + exactFloat(input.seconds.value_or(0)));
   for (const InputEvent& e : input.events) line(formatEvent(e));
 }
 
@@ -195,7 +195,7 @@ bool RecordingWriter::finish(std::string& error) {
 void RecordingPlayer::write(InputStream& stream, int frame) const {
   if (frame < 1 || frame > frames()) return;
   FrameInput f = recording_.frame(frame);
-  stream.setFrameSeconds(f.seconds);
+  if (f.seconds) stream.setFrameSeconds(*f.seconds);
   for (InputEvent& e : f.events) stream.push(std::move(e));
 }
 
