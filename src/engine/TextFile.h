@@ -9,10 +9,11 @@
 
 namespace bus::engine {
 
-/// What a file may weigh. The shipped scenes are under 1 MB and a window's hour of recording about 8 MB.
+/// What a file may weigh. The shipped scenes are under 1 MB; a recording made in a window has a line a
+/// frame, about 150 MB for the longest it may be (a day of frames).
 inline constexpr std::size_t kMostSceneFileBytes = 16u << 20;
 inline constexpr std::size_t kMostInputScriptBytes = 1u << 20;
-inline constexpr std::size_t kMostRecordingBytes = 64u << 20;
+inline constexpr std::size_t kMostRecordingBytes = 256u << 20;
 
 /// Reads `file` whole into `text`. On failure `error` names the file and says what it is and what was
 /// expected: "X: not a regular file but a FIFO; expected a recording", "X: 20000000 bytes, more than a

@@ -15,7 +15,7 @@
 //   end 7000 1c9f03a2                      the number of frames, and a check of all the above
 //
 // A file that is cut short, edited or damaged fails the check and is refused; so is a file of a
-// newer version than this program reads, one larger than 64 MB, and one that claims more than a day
+// newer version than this program reads, one larger than 256 MB, and one that claims more than a day
 // of frames or more frames than its lines hold.
 
 #include <cstdint>
