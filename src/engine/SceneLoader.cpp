@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/RenderSettingsFile.h"
+#include "engine/TextFile.h"
 #include "engine/audio/ClipSound.h"
 #include "engine/audio/SoundFiles.h"
 #include "platform/Services.h"
@@ -525,32 +526,42 @@ class Builder : public LoadContext {
 
 }  // namespace
 
+namespace {
+
+/// How deep the text's arrays and objects nest, in one pass, stopping past `limit`.
+std::size_t textNesting(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0, deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) break;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
 bool SceneLoader::readFile(const std::filesystem::path& file, Json& out, std::string& error) {
-  // Only a regular file: a FIFO would hang the game, a folder read as empty text.
-  std::error_code ec;
-  auto status = std::filesystem::status(file, ec);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    error = file.string() + ": not a regular file";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  // The parser gives up past the nesting limit, so that no deeper value is ever built.
-  struct TooDeep {};
-  try {
-    out = Json::parse(text.str(), [](int depth, Json::parse_event_t, Json&) {
-      if (static_cast<std::size_t>(depth) > kMostNesting) throw TooDeep{};
-      return true;
-    });
-  } catch (const TooDeep&) {
+  std::string text;
+  if (!readTextFile(file, "scene file", kMostSceneFileBytes, text, error, "cannot be read")) return false;
+  // Checked on the text, so that no deeper value is ever built.
+  if (textNesting(text, kMostNesting) > kMostNesting) {
     out = Json();
     error = file.string() + ": nested deeper than " + std::to_string(kMostNesting) + " levels";
     return false;
+  }
+  try {
+    out = Json::parse(text);
   } catch (const Json::exception& e) {
     error = file.string() + ": not valid JSON: " + e.what();
     return false;

@@ -59,7 +59,7 @@ TEST_F(Dashboard, SpeedRoundsHalvesToEven) {
   }
 }
 
-TEST_F(Dashboard, FuelDrainsWithTimeAndGoesNegative) {
+TEST_F(Dashboard, FuelDrainsWithTimeAndStopsAtEmpty) {
   t.step(60 * 50);
   EXPECT_EQ(fuelText.text, "5 L");
   EXPECT_EQ(refuelText.text, "195L");
@@ -67,8 +67,12 @@ TEST_F(Dashboard, FuelDrainsWithTimeAndGoesNegative) {
   EXPECT_EQ(fuelText.text, "1 L");
   t.step(60 * 2);  // 96 s
   EXPECT_EQ(fuelText.text, "0 L");
-  t.step(60 * 10);
-  EXPECT_EQ(fuelText.text, "-1 L");
+  t.step(60 * 600);  // ten minutes on an empty tank
+  EXPECT_EQ(fuelText.text, "0 L");
+  EXPECT_EQ(refuelText.text, "200L") << "never more than the tank holds";
+  dash.bensin = 1e30f;  // more than the tank holds, as a scene file may say
+  t.step();
+  EXPECT_EQ(fuelText.text, "200 L");
   dash.refuel();
   EXPECT_FLOAT_EQ(dash.bensin, 200);
   t.step();
@@ -79,7 +83,7 @@ TEST_F(Dashboard, RunawayValuesStayInRange) {
   dash.bensin = -1e30f;
   body.velocity = {3e38f, 3e38f, 0};
   t.step();
-  EXPECT_EQ(dash.fuel, std::numeric_limits<int>::min());
+  EXPECT_EQ(dash.fuel, 0);
   EXPECT_EQ(dash.kaemha, std::numeric_limits<int>::max());
 }
 
