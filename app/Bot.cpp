@@ -600,7 +600,8 @@ void Bot::drive(engine::Runtime& rt) {
     day.note = "the scene has no DayNightCycle on \"Sun\"";
     say(rt, "no day-night cycle in the scene: the drive ends after the route");
   }
-  bool done = dayDone_ || (!options_.wholeDay && routeDone);
+  // Riders still aboard are taken on to where they get off before the drive ends.
+  bool done = (dayDone_ || (!options_.wholeDay && routeDone)) && aboard(rt) == 0;
   if (route_.empty() || (done && !options_.keepDriving)) {
     next(rt);
     return;

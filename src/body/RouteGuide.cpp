@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/Math.h"
 #include "platform/Reflect.h"
@@ -15,11 +16,38 @@ namespace {
 
 float flat(Vec3 a, Vec3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
-std::size_t nearest(const std::vector<Vec3>& path, Vec3 p) {
-  std::size_t best = 0;
-  for (std::size_t i = 1; i < path.size(); ++i)
-    if (flat(path[i], p) < flat(path[best], p)) best = i;
+/// Where a point lies along a looped path: metres from its start, and how far off it.
+struct OnPath {
+  float along = 0, off = 0;
+};
+
+OnPath project(const std::vector<Vec3>& path, const std::vector<float>& start, Vec3 p) {
+  OnPath best{0, std::numeric_limits<float>::infinity()};
+  std::size_t n = path.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Vec3 a = path[i], b = path[(i + 1) % n];
+    float dx = b.x - a.x, dz = b.z - a.z, length2 = dx * dx + dz * dz;
+    float t = length2 > 0 ? Clamp01(((p.x - a.x) * dx + (p.z - a.z) * dz) / length2) : 0;
+    Vec3 on{a.x + dx * t, 0, a.z + dz * t};
+    float off = flat(on, p);
+    if (off < best.off) best = {start[i] + t * std::sqrt(length2), off};
+  }
   return best;
+}
+
+/// The point `along` metres from the path's start, round the loop.
+Vec3 pointAt(const std::vector<Vec3>& path, const std::vector<float>& start, float loop, float along) {
+  along = std::fmod(along, loop);
+  if (along < 0) along += loop;
+  std::size_t n = path.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    float end = i + 1 < n ? start[i + 1] : loop;
+    if (along > end) continue;
+    Vec3 a = path[i], b = path[(i + 1) % n];
+    float t = end > start[i] ? (along - start[i]) / (end - start[i]) : 0;
+    return {a.x + (b.x - a.x) * t, 0, a.z + (b.z - a.z) * t};
+  }
+  return path.front();
 }
 
 }  // namespace
@@ -52,20 +80,19 @@ RouteGuide::Leg RouteGuide::legTo(const Transform& bus, Vec3 to) const {
   float direct = flat(from, to);
   std::size_t n = path.size();
   if (n < 2 || direct <= aimAhead) return {direct, to};
-  std::size_t a = nearest(path, from), b = nearest(path, to);
-  // The nearest point is passed already when it lies behind the bus.
-  Vec3 f = bus.forward(), d = path[a] - from;
-  if (d.x * f.x + d.z * f.z < 0) a = (a + 1) % n;
-  Leg leg{flat(from, path[a]), path[a]};
-  bool aimed = leg.metres >= aimAhead;
-  for (std::size_t i = a; i != b; i = (i + 1) % n) {
-    std::size_t j = (i + 1) % n;
-    leg.metres += flat(path[i], path[j]);
-    if (!aimed) leg.aim = path[j];
-    aimed = aimed || leg.metres >= aimAhead;
+  std::vector<float> start(n);
+  float loop = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    start[i] = loop;
+    loop += flat(path[i], path[(i + 1) % n]);
   }
-  leg.metres += flat(path[b], to);
-  if (!aimed) leg.aim = to;
+  if (loop <= 0) return {direct, to};
+  OnPath b = project(path, start, from), t = project(path, start, to);
+  float ahead = std::fmod(t.along - b.along + loop, loop);
+  // Just passed (or beside it off the road): straight there, not once more round the loop.
+  if (ahead > loop - aimAhead) return {direct, to};
+  Leg leg{b.off + ahead + t.off, to};
+  if (ahead > aimAhead) leg.aim = pointAt(path, start, loop, b.along + aimAhead);
   return leg;
 }
 

@@ -93,6 +93,17 @@ TEST(RouteGuide, AlongTheRoadItPointsTheWayTheRoadGoesAndCountsItsLength) {
   g.t.step();
   EXPECT_LT(Guide::turn(g.stopArrow), -45);
   EXPECT_EQ(g.stopDistance.text, "310 m");
+  // Off the road beside it, or facing back along the road short of it: there, not once more round
+  // the loop.
+  g.bus.transform().setPosition({300, 0, 260});
+  g.t.step();
+  EXPECT_EQ(g.stopDistance.text, "60 m");
+  g.bus.transform().setPosition({250, 0, 200});
+  g.bus.transform().setEulerAngles({0, -90, 0});
+  g.t.step();
+  EXPECT_EQ(g.stopDistance.text, "50 m");
+  EXPECT_NEAR(std::fabs(Guide::turn(g.stopArrow)), 180, 0.01f) << "facing the wrong way: turn round";
+  g.bus.transform().setEulerAngles({0, 0, 0});
   // Close by, it points at the stop itself.
   g.bus.transform().setPosition({280, 0, 200});
   g.bus.transform().setEulerAngles({0, 90, 0});
