@@ -467,16 +467,16 @@ class Builder : public LoadContext {
           std::copy(rgba, rgba + 4, t.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * t.width + x) * 4);
   }
 
-  /// Clears a filled texture outside a "disc" or a point-up five-pointed "star" centred in it, with
-  /// edges a pixel soft, so that a tinted picture of it reads as that shape.
+  /// Clears a filled texture outside a "disc", a point-up five-pointed "star" or a point-up "arrow"
+  /// centred in it, with edges a pixel soft, so that a tinted picture of it reads as that shape.
   void cutOut(Texture& t, const Json& j) {
     if (t.pixels.empty()) {
       error("a \"shape\" cuts out of a \"color\"");
       return;
     }
     const std::string kind = j.is_string() ? j.get<std::string>() : "";
-    if (kind != "disc" && kind != "star") {
-      error("\"shape\" must be \"disc\" or \"star\"");
+    if (kind != "disc" && kind != "star" && kind != "arrow") {
+      error("\"shape\" must be \"disc\", \"star\" or \"arrow\"");
       return;
     }
     const float radius = 0.5f * static_cast<float>(std::min(t.width, t.height));
@@ -490,14 +490,23 @@ class Builder : public LoadContext {
       float a = (-90.0f + 36.0f * static_cast<float>(k)) * kDeg2Rad, r = k % 2 ? inner : radius;
       star[k] = Vec2(centre.x + r * std::cos(a), centre.y + drop + r * std::sin(a));
     }
-    auto inside = [&](Vec2 p) {
-      if (kind == "disc") return Vec2::Dot(p - centre, p - centre) <= radius * radius;
+    // The arrow: a head over the top half, a shaft down to the bottom, in units of the radius.
+    constexpr float kArrow[7][2] = {{0, -1},         {0.85f, -0.05f}, {0.3f, -0.05f}, {0.3f, 0.95f},
+                                    {-0.3f, 0.95f}, {-0.3f, -0.05f}, {-0.85f, -0.05f}};
+    Vec2 arrow[7];
+    for (int k = 0; k < 7; ++k) arrow[k] = Vec2(centre.x + radius * kArrow[k][0], centre.y + radius * kArrow[k][1]);
+    auto inPolygon = [](const Vec2* poly, int n, Vec2 p) {
       bool in = false;
-      for (int a = 0, b = 9; a < 10; b = a++)
-        if ((star[a].y > p.y) != (star[b].y > p.y) &&
-            p.x < star[b].x + (p.y - star[b].y) * (star[a].x - star[b].x) / (star[a].y - star[b].y))
+      for (int a = 0, b = n - 1; a < n; b = a++)
+        if ((poly[a].y > p.y) != (poly[b].y > p.y) &&
+            p.x < poly[b].x + (p.y - poly[b].y) * (poly[a].x - poly[b].x) / (poly[a].y - poly[b].y))
           in = !in;
       return in;
+    };
+    auto inside = [&](Vec2 p) {
+      if (kind == "disc") return Vec2::Dot(p - centre, p - centre) <= radius * radius;
+      if (kind == "arrow") return inPolygon(arrow, 7, p);
+      return inPolygon(star, 10, p);
     };
     constexpr int kSamples = 4;  // per side of a pixel, for the soft edge
     for (int y = 0; y < t.height; ++y)

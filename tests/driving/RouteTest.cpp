@@ -122,14 +122,19 @@ TEST_F(Route, TheScriptedRunPullsIntoTheFirstStopBoardsAndDrivesOn) {
   EXPECT_TRUE(animBool("penumpang", "pass"));
   EXPECT_TRUE(input->handBrake);
   EXPECT_FALSE(ui->enabled());
-  EXPECT_TRUE(shown("Route/BusStop1/Served"));
-  EXPECT_FALSE(shown("Route/BusStop1/Waiting")) << "the waiting passengers got on";
+  EXPECT_TRUE(shown("Route/BusStop1/Totem/Served"));
+  EXPECT_TRUE(shown("Route/BusStop1/Riders/Rider3")) << "the riders wait at the stop as the bus comes in";
   EXPECT_TRUE(shown("Panel/Door")) << "the cabin panel stays usable during the stop";
   EXPECT_TRUE(busShows("BodyKit/Light/Headlight"));
   EXPECT_TRUE(busShows("BodyKit/sein/Right"));
 
   while (!ui->enabled() && t.time().time < arrived + 20) t.step();
   EXPECT_NEAR(t.time().time - arrived, 13.0, 0.05);
+  // Meanwhile the riders waiting there walked to the door and got on.
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown("Route/BusStop1/Riders/Rider" + std::to_string(i))) << i;
+  GameObject* aboard = t.scene().find("RouteCanvas/Guide/Aboard");
+  ASSERT_TRUE(aboard);
+  EXPECT_EQ(aboard->getComponent<Text>()->text, "4");
 
   while (t.time().time < 63) t.step();
   EXPECT_FALSE(animBool("animdoor", "door")) << "closed from the panel";
@@ -139,7 +144,8 @@ TEST_F(Route, TheScriptedRunPullsIntoTheFirstStopBoardsAndDrivesOn) {
   EXPECT_NEAR(car->transform().position().x, 0, 3) << "back in the lane";
   for (const char* s : {"Hazard", "Left", "Right"})
     EXPECT_FALSE(busShows(std::string("BodyKit/sein/") + s)) << s;
-  EXPECT_FALSE(t.scene().find("Route/BusStop2/Served")) << "the next stop is still ahead";
+  EXPECT_FALSE(shown("Route/BusStop2/Totem/Served")) << "the next stop is still ahead";
+  EXPECT_TRUE(shown("Route/BusStop2/Totem/Board")) << "and its sign stands there";
 }
 
 // The fuel station stops the bus and hides the driving controls; either button of its panel puts

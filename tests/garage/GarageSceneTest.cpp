@@ -9,6 +9,9 @@
 #include "garage/ColorLoader.h"
 #include "garage/GarageTestSupport.h"
 #include "garage/NeonColorLoader.h"
+#include "garage/T_Shop.h"
+#include "garage/UpgradeSystem.h"
+#include "garage/VehicleSelect.h"
 
 namespace bus {
 namespace {
@@ -59,6 +62,15 @@ TEST(GarageScenes, PlayerBuysFitsPaintsUpgradesAndDrivesOff) {
       << error;
   t.runtime().setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
   ASSERT_TRUE(t.runtime().loadSceneNow("Garage"));
+  // A player who has earned the second bus and a little more.
+  constexpr int kEarned = 10000;
+  t.store().setInt("rp", kEarned);
+  auto* buses = t.scene().findObjectOfType<VehicleSelect>();
+  auto* shop = t.scene().findObjectOfType<T_Shop>();
+  auto* upgrades = t.scene().findObjectOfType<UpgradeSystem>();
+  ASSERT_TRUE(buses && shop && upgrades);
+  int spent = buses->Values.at(1) + shop->bonekaPrice.at(0) + upgrades->enginePrice.at(0);
+  ASSERT_LT(spent, kEarned);
   t.step(22);
   t.runtime().setInputFeed(nullptr);
 
@@ -70,7 +82,7 @@ TEST(GarageScenes, PlayerBuysFitsPaintsUpgradesAndDrivesOff) {
   EXPECT_EQ(s.getInt("1boneka0"), 3);
   EXPECT_EQ(s.getInt("1bonekaid"), 0);
   EXPECT_EQ(s.getInt("Engine1"), 1);
-  EXPECT_EQ(s.getInt("rp"), 1400 - 800 - 200 - 300);
+  EXPECT_EQ(s.getInt("rp"), kEarned - spent);
   t.step(2);
   // Driving off loads the driving scene, which spawns the chosen bus.
   EXPECT_EQ(t.runtime().activeSceneName(), "Day_Scene");
