@@ -103,9 +103,9 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   EXPECT_FALSE(shown("Canvas/FinishMenu/Stars2"));
   EXPECT_FALSE(shown("Canvas/FinishMenu/Stars1"));
   EXPECT_EQ(text("Canvas/FinishMenu/Score"), "Awarded Coins : 3");
-  // Only a timed level keeps a best time.
-  EXPECT_EQ(text("Canvas/FinishMenu/Best"), "Best Time : 00:00");
-  EXPECT_EQ(text("Canvas/FinishMenu/Current"), "CurrentTime : 00:59");
+  // Only a timed level shows a best and a current time.
+  EXPECT_FALSE(shown("Canvas/FinishMenu/Best"));
+  EXPECT_FALSE(shown("Canvas/FinishMenu/Current"));
   EXPECT_EQ(key("rp"), 1003);
   EXPECT_EQ(key("LevelXP"), 13);
   EXPECT_EQ(key("Star0"), 3);
