@@ -19,6 +19,7 @@
 #include "driving/spbu.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/window/AdPlaceholders.h"
+#include "engine/window/WindowApp.h"
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/Window.h"
 #include "platform/physics/Collider.h"
@@ -883,6 +884,18 @@ TEST(Window, EveryShippedSceneDrawsAPicture) {
     EXPECT_GE(colours.size(), 5u);
     EXPECT_LT(most, samples * 8 / 10);
   }
+}
+
+TEST(Window, AFullScreenRequestNobodyGrantsLeavesTheWindowAsItIs) {
+  Windowed w;  // 640 x 480 on a larger display
+  ASSERT_NE(w.window, nullptr);
+  if (engine::windowManagerRuns(SDL_GL_GetCurrentWindow())) GTEST_SKIP() << "a window manager runs";
+  w.window->app().setResolution(1024, 576, true);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.window->frame());
+  // SDL would otherwise take the window for the display's size, and every click would land where
+  // the picture is not.
+  EXPECT_EQ(w.window->app().screenWidth(), 640);
+  EXPECT_EQ(w.window->app().screenHeight(), 480);
 }
 
 std::string pathOf(const GameObject& o) {
