@@ -105,9 +105,9 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   int coins = find("Layouts/Level0/Manager")->getComponent<ParkingManager>()->CollisionScore0;
   EXPECT_GT(coins, 0);
   EXPECT_EQ(text("Canvas/FinishMenu/Score"), "Awarded Coins : " + std::to_string(coins));
-  // Only a timed level keeps a best time.
-  EXPECT_EQ(text("Canvas/FinishMenu/Best"), "Best Time : 00:00");
-  EXPECT_EQ(text("Canvas/FinishMenu/Current"), "CurrentTime : 00:59");
+  // Only a timed level shows a best and a current time.
+  EXPECT_FALSE(shown("Canvas/FinishMenu/Best"));
+  EXPECT_FALSE(shown("Canvas/FinishMenu/Current"));
   EXPECT_EQ(key("rp"), 1000 + coins);
   EXPECT_EQ(key("LevelXP"), 10 + coins);
   EXPECT_EQ(key("Star0"), 3);
