@@ -81,7 +81,8 @@ struct Route : ::testing::Test {
     int steer = 0;
     bool gas = false;
     auto set = [&](int want) {
-      if (want == steer) return;
+      // The arrows go with the controls, which the pumps hide.
+      if (want == steer || !shown("Canvas/Controls")) return;
       if (steer) finger(steer > 0 ? "Canvas/Controls/Arrows/Right" : "Canvas/Controls/Arrows/Left", false);
       steer = want;
       if (steer) finger(steer > 0 ? "Canvas/Controls/Arrows/Right" : "Canvas/Controls/Arrows/Left", true);
