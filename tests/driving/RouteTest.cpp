@@ -122,6 +122,7 @@ TEST_F(Route, TheScriptedRunPullsIntoTheFirstStopBoardsAndDrivesOn) {
   EXPECT_TRUE(animBool("animdoor", "door"));
   EXPECT_TRUE(animBool("penumpang", "pass"));
   EXPECT_TRUE(input->handBrake);
+  EXPECT_TRUE(busShows("Dashboard/ParkingBrake/Lamp"));
   EXPECT_FALSE(ui->enabled());
   EXPECT_TRUE(shown("Route/BusStop1/Served"));
   EXPECT_FALSE(shown("Route/BusStop1/Waiting")) << "the waiting passengers got on";
@@ -131,6 +132,16 @@ TEST_F(Route, TheScriptedRunPullsIntoTheFirstStopBoardsAndDrivesOn) {
 
   while (!ui->enabled() && t.time().time < arrived + 20) t.step();
   EXPECT_NEAR(t.time().time - arrived, 13.0, 0.05);
+
+  // GAS against the parking brake: both lamps lit and the hint up until BRAKE lets go.
+  while (t.time().time < 49.2) t.step();
+  EXPECT_TRUE(busShows("Dashboard/ParkingBrake/Lamp"));
+  EXPECT_TRUE(shown("Canvas/Controls/Rem/ParkLamp"));
+  EXPECT_TRUE(shown("Canvas/BrakeHint"));
+  while (t.time().time < 50.3) t.step();
+  EXPECT_FALSE(busShows("Dashboard/ParkingBrake/Lamp"));
+  EXPECT_FALSE(shown("Canvas/Controls/Rem/ParkLamp"));
+  EXPECT_FALSE(shown("Canvas/BrakeHint"));
 
   while (t.time().time < 63) t.step();
   EXPECT_FALSE(animBool("animdoor", "door")) << "closed from the panel";
