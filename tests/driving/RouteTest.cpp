@@ -298,19 +298,37 @@ TEST_F(Route, TheCabinPanelWorksEachBusLampsSignalsMirrorsAndGlass) {
   struct Step {
     const char* button;
     std::vector<const char*> shows, hides;
+    // Panel buttons whose lamps are lit, and dark, after the press.
+    std::vector<const char*> lit, dark;
   } steps[] = {
-      {"Lights", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}},
-      {"BeamOn", {"BodyKit/Light/HighBeam"}, {}},
-      {"BeamOff", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}},
-      {"BrakeOn", {"BodyKit/Light/BrakeLight"}, {}},
-      {"BrakeOff", {}, {"BodyKit/Light/BrakeLight"}},
-      {"SignalLeft", {"BodyKit/sein/Left"}, {"BodyKit/sein/Right", "BodyKit/sein/Hazard"}},
-      {"SignalRight", {"BodyKit/sein/Right"}, {"BodyKit/sein/Left", "BodyKit/sein/Hazard"}},
-      {"Hazard", {"BodyKit/sein/Hazard"}, {"BodyKit/sein/Left", "BodyKit/sein/Right"}},
-      {"SignalOff", {}, {"BodyKit/sein/Left", "BodyKit/sein/Right", "BodyKit/sein/Hazard"}},
-      {"Mirrors", {"BodyKit/spion/WingMirrorL", "BodyKit/spion/WingMirrorR"}, {}},
-      {"Wipers", {"BodyKit/glassrain/Streaks"}, {"BodyKit/glassrain/Clear"}},
-      {"Wipers", {"BodyKit/glassrain/Clear"}, {"BodyKit/glassrain/Streaks"}},
+      {"Lights", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}, {"Lights", "BeamOff"}, {"BeamOn"}},
+      {"BeamOn", {"BodyKit/Light/HighBeam"}, {}, {"BeamOn"}, {"BeamOff"}},
+      {"BeamOff", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}, {"BeamOff"}, {"BeamOn"}},
+      {"BrakeOn", {"BodyKit/Light/BrakeLight"}, {}, {"BrakeOn"}, {"BrakeOff"}},
+      {"BrakeOff", {}, {"BodyKit/Light/BrakeLight"}, {"BrakeOff"}, {"BrakeOn"}},
+      {"SignalLeft",
+       {"BodyKit/sein/Left"},
+       {"BodyKit/sein/Right", "BodyKit/sein/Hazard"},
+       {"SignalLeft"},
+       {"SignalRight", "Hazard", "SignalOff"}},
+      {"SignalRight",
+       {"BodyKit/sein/Right"},
+       {"BodyKit/sein/Left", "BodyKit/sein/Hazard"},
+       {"SignalRight"},
+       {"SignalLeft", "Hazard", "SignalOff"}},
+      {"Hazard",
+       {"BodyKit/sein/Hazard"},
+       {"BodyKit/sein/Left", "BodyKit/sein/Right"},
+       {"Hazard"},
+       {"SignalLeft", "SignalRight", "SignalOff"}},
+      {"SignalOff",
+       {},
+       {"BodyKit/sein/Left", "BodyKit/sein/Right", "BodyKit/sein/Hazard"},
+       {"SignalOff"},
+       {"SignalLeft", "SignalRight", "Hazard"}},
+      {"Mirrors", {"BodyKit/spion/WingMirrorL", "BodyKit/spion/WingMirrorR"}, {}, {"Mirrors"}, {}},
+      {"Wipers", {"BodyKit/glassrain/Streaks"}, {"BodyKit/glassrain/Clear"}, {"Wipers"}, {}},
+      {"Wipers", {"BodyKit/glassrain/Clear"}, {"BodyKit/glassrain/Streaks"}, {}, {"Wipers"}},
   };
   for (int bus = 0; bus < 4; ++bus) {
     SCOPED_TRACE("bus " + std::to_string(bus));
@@ -332,10 +350,14 @@ TEST_F(Route, TheCabinPanelWorksEachBusLampsSignalsMirrorsAndGlass) {
       t.step();
       for (const char* p : s.shows) EXPECT_TRUE(busShows(p)) << s.button << ": " << p;
       for (const char* p : s.hides) EXPECT_FALSE(busShows(p)) << s.button << ": " << p;
+      for (const char* b : s.lit) EXPECT_TRUE(shown(std::string("Panel/") + b + "/Lamp")) << s.button << ": " << b;
+      for (const char* b : s.dark) EXPECT_FALSE(shown(std::string("Panel/") + b + "/Lamp")) << s.button << ": " << b;
     }
+    EXPECT_FALSE(shown("Panel/Door/Lamp"));
     press("Panel/Door");
     t.step();
     EXPECT_TRUE(animBool("animdoor", "door"));
+    EXPECT_TRUE(shown("Panel/Door/Lamp"));
     kmh& tank = *car->gameObject().getComponent<kmh>();
     tank.bensin = 3;
     press("Panel/Fill");
