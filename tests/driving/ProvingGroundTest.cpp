@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "app/ProvingGround.h"
+#include "platform/ReflectJson.h"
 
 namespace bus {
 namespace {
@@ -106,6 +108,24 @@ TEST(ProvingGround, TheFourBusesAreFourClassesOfBus) {
     EXPECT_GT(coach.topSpeed, other->topSpeed) << "and is the fastest";
   }
   EXPECT_GT(tourer.mass, 15000) << "the tourer is the heavy one";
+
+  // The garage's card of each bus shows what the proving ground measures of it new.
+  std::ifstream file(std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes/Garage.json");
+  Json garage = Json::parse(file, nullptr, false);
+  Json card;
+  for (const Json& o : garage["objects"])
+    if (o.contains("components"))
+      for (const Json& c : o["components"])
+        if (c.contains("BusFigures")) card = c["BusFigures"];
+  ASSERT_TRUE(card.is_object()) << "no BusFigures in the garage";
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE("garage card of bus " + std::to_string(i));
+    const ProvingFigures& f = *all[i];
+    EXPECT_NEAR(card.at("lengths").at(i).get<float>(), f.length, 0.05f);
+    EXPECT_NEAR(card.at("topSpeeds").at(i).get<float>(), f.topSpeed, 0.5f);
+    EXPECT_NEAR(card.at("powers").at(i).get<float>(), f.power, 1.0f);
+    EXPECT_NEAR(card.at("turningCircles").at(i).get<float>(), f.turningCircle, 0.1f);
+  }
 }
 
 }  // namespace
