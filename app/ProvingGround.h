@@ -1,7 +1,7 @@
 #pragma once
 // The proving ground: a bus model, spawned as the game spawns it (its prefab, its upgrades applied
 // by its own UpgradeLoader from the stored levels), driven headless through the standard manoeuvres
-// on flat ground and a 10 % slope. Speeds are in km/h, distances in metres, angles in degrees.
+// on flat ground and on slopes. Speeds are in km/h, distances in metres, angles in degrees.
 
 #include <filesystem>
 #include <optional>
