@@ -12,6 +12,7 @@
 #include "garage/T_Shop.h"
 #include "garage/UpgradeSystem.h"
 #include "garage/VehicleSelect.h"
+#include "platform/widgets/Text.h"
 
 namespace bus {
 namespace {
@@ -103,6 +104,26 @@ TEST(GarageScenes, PlayerBuysFitsPaintsUpgradesAndDrivesOff) {
   EXPECT_TRUE(bus.transform().find("Dolls/boneka0")->gameObject().activeSelf());
   EXPECT_FALSE(bus.transform().find("Dolls/boneka1")->gameObject().activeSelf());
   EXPECT_TRUE(bus.transform().find("CameraRig")->gameObject().activeSelf());
+}
+
+// Beside the price, the card of the bus on show: its class and figures, following the arrows; a bus
+// the card has no figures for shows an empty card.
+TEST(GarageScenes, TheCardBesideThePriceIsTheBusOnShow) {
+  test::TestScene t;
+  engine::InputScript script;
+  std::string error;
+  ASSERT_TRUE(engine::InputScript::parse("5 press Canvas/SelectButtons/Next\n", 1.0f / 60, script, error)) << error;
+  t.runtime().setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
+  ASSERT_TRUE(t.runtime().loadSceneNow("Garage"));
+  t.step(3);
+  auto text = [&] { return t.scene().find("Canvas/MainMenu/Figures")->getComponent<Text>()->text; };
+  EXPECT_EQ(text().rfind("MIDI BUS, ", 0), 0u) << text();
+  EXPECT_NE(text().find(" km/h, "), std::string::npos) << text();
+  t.step(5);
+  EXPECT_EQ(text().rfind("CITY BUS, ", 0), 0u) << text();
+  t.store().setInt("CarID", 9);
+  t.step();
+  EXPECT_EQ(text(), "");
 }
 
 /// Decoding picture files under the storage root.

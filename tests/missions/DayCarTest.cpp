@@ -81,7 +81,8 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   for (int frame = 0; frame < 60 * 60 && !shown("Canvas/FinishMenu"); ++frame) {
     float left = kBay - busZ();
     float target = std::clamp(left * 0.8f, 0.0f, 12.0f);  // mph
-    bool wantGas = left > 0.4f && car->currentSpeed < target - 0.5f;
+    // Never slower than a crawl short of the bay: a bus that stops early must move on to it.
+    bool wantGas = left > 0.4f && car->currentSpeed < std::max(target - 0.5f, 1.0f);
     bool wantBrake = left <= 0.4f || car->currentSpeed > target + 1.0f;
     if (wantGas != gas) pedal("Gas", gas = wantGas);
     if (wantBrake != brake) pedal("Rem", brake = wantBrake);
