@@ -23,7 +23,7 @@ web_library(SQLite::SQLite3 INCLUDE ${web_include} LIBS ${web_lib}/libsqlite3.a)
 web_library(PkgConfig::BULLET INCLUDE ${web_include}/bullet
             LIBS ${web_lib}/libBulletSoftBody.a ${web_lib}/libBulletDynamics.a ${web_lib}/libBulletCollision.a
                  ${web_lib}/libLinearMath.a)
-web_library(PkgConfig::STB INCLUDE ${web_include}/stb LIBS ${web_lib}/libstb.a)
+set(STB_INCLUDE_DIRS ${web_include}/stb)
 # OpenGL ES 3.0 is the browser's WebGL2, which emscripten's own library provides.
 web_library(PkgConfig::WINDOW INCLUDE ${web_include}/SDL2 ${web_include}/imgui ${web_include}/stb
-            LIBS ${web_lib}/libimgui.a ${web_lib}/libSDL2.a)
+            LIBS ${web_lib}/libimgui.a ${web_lib}/libSDL2.a ${web_lib}/libstb.a)
