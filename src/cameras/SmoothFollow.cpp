@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cameras/CameraClearance.h"
 #include "driving/VehicleController2017.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "state/Resolutions.h"
+#include "state/StoredKeys.h"
 
 namespace bus {
 
@@ -56,17 +58,17 @@ TimedRoutine SmoothFollow::start() {
   carRigidBody = player->getComponent<RigidBody>();
   vehicleController = player->getComponent<VehicleController2017>();
 
-  if (std::optional<ScreenMode> mode = screenModeOfHeight(store().getInt("Resolution"))) {
+  if (std::optional<ScreenMode> mode = screenModeOfHeight(store().getInt(keys::Resolution))) {
     app().setResolution(mode->width, mode->height, true);
     if (Camera* cam = currentCamera.get()) cam->aspect = kWideAspect;
   }
 
-  if (store().getInt("Loaded") == kReloaded) {
-    store().setInt("Loaded", kSettled);
+  if (store().getInt(keys::Loaded) == kReloaded) {
+    store().setInt(keys::Loaded, kSettled);
     co_return;
   }
   scenes().loadScene(scenes().activeSceneName());
-  store().setInt("Loaded", kReloaded);
+  store().setInt(keys::Loaded, kReloaded);
 }
 
 void SmoothFollow::onFrame() {
@@ -92,7 +94,8 @@ void SmoothFollow::onFrame() {
   float h = Lerp(self.position().y, wantedHeight, heightDamping * dt);
   Vec3 pos = look - Quat::Euler(0, yaw, 0) * Vec3::forward() * distance;
   pos.y = h;
-  self.setPosition(pos);
+  // After a crash the bus may stop nose to a wall with the camera swung behind it, or into a house.
+  self.setPosition(clearOfSolids(physics(), look, pos));
   self.lookAt(look, Vec3::up());
 }
 

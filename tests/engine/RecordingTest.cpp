@@ -40,6 +40,12 @@ TEST(Recording, EveryKindOfEventReadsBackToTheBit) {
       with(InputEvent::objectEvent(Kind::Choose, "Car"), [](InputEvent& e) { e.number = -1; }),
       with(InputEvent::objectEvent(Kind::Slide, "Volume"), [](InputEvent& e) { e.x = 0.30000001f; }),
       with(InputEvent::objectEvent(Kind::Hit, "Bus/Bumper"), [](InputEvent& e) { e.x = 12.5f; }),
+      with(InputEvent::objectEvent(Kind::Ground, "Bus/WheelFL"),
+           [](InputEvent& e) { e.down = true, e.x = 0.25f, e.y = -1.5f, e.text = "Grass Field"; }),
+      with(InputEvent::objectEvent(Kind::Ground, "Bus/WheelFL"), [](InputEvent& e) { e.down = true, e.y = 3; }),
+      InputEvent::objectEvent(Kind::Ground, "Bus/WheelRL"),
+      InputEvent::objectEvent(Kind::OverlayButton, "Show Banner"),
+      with(InputEvent{}, [](InputEvent& e) { e.kind = Kind::CloseAd; }),
   };
   for (const InputEvent& e : events) {
     std::string line = engine::formatEvent(e);
@@ -85,9 +91,9 @@ TEST(Recording, TheWriterNumbersFramesFromOneAndLeavesQuietFramesOut) {
   ASSERT_EQ(r.frameCount, 3);
   EXPECT_EQ(r.frame(1).events, std::vector<InputEvent>{InputEvent::keyEvent(Key::W, true)});
   EXPECT_TRUE(r.frame(2).events.empty());
-  EXPECT_FLOAT_EQ(r.frame(2).seconds, 1.0f / 60);
-  EXPECT_FLOAT_EQ(r.frame(3).seconds, 0.05f);
-  EXPECT_EQ(r.frame(4).seconds, 0.0f) << "nothing past the end";
+  EXPECT_FLOAT_EQ(r.frame(2).seconds.value_or(-1), 1.0f / 60);
+  EXPECT_FLOAT_EQ(r.frame(3).seconds.value_or(-1), 0.05f);
+  EXPECT_FALSE(r.frame(4).seconds) << "nothing past the end";
   EXPECT_EQ(text.find("frame 2 "), std::string::npos) << "a frame like the one before takes no line";
 }
 
@@ -115,6 +121,7 @@ TEST(Recording, ADamagedOrNewerRecordingIsRefusedSayingWhy) {
       {"a bad event", replace("key W down", "key W sideways"), "expected: key <Key> down|up"},
       {"frames backwards", replace("frame 3 ", "frame 1 "), "frames out of order"},
       {"a bad time", replace("0.05", "-1"), "expected: frame <number> <seconds>"},
+      {"a frame past a second", replace("0.05", "1.5"), "expected: frame <number> <seconds>"},
       {"a changed count", replace("end 3 ", "end 4 "), "the check does not match"},
   };
   for (const Case& c : cases) {
@@ -125,17 +132,25 @@ TEST(Recording, ADamagedOrNewerRecordingIsRefusedSayingWhy) {
   }
 }
 
-TEST(Recording, ALongQuietRunCostsNoMemoryAndOnePastAYearOfFramesIsRefused) {
+TEST(Recording, ALongQuietRunCostsALineAMinuteAndOnePastADayOfFramesIsRefused) {
   constexpr int kMost = engine::Recording::kMostFrames;
   const FrameInput press{0.05f, {InputEvent::objectEvent(Kind::Press, "Go")}};
-  // A year of frames, two of them with events: held as the two lines, played back frame by frame.
-  engine::Recording r;
+  const FrameInput quiet{0.05f, {}};
+  // A day of frames, two of them with events, written as a run writes them, frame after frame.
+  auto file =
+      std::filesystem::temp_directory_path() / ("busgame-recording-day-" + std::to_string(::getpid()) + ".txt");
+  engine::RecordingWriter w;
   std::string error;
-  ASSERT_TRUE(
-      engine::Recording::parse(written({{1, press}, {kMost - 1, press}, {kMost, {0.05f, {}}}}), r, error))
-      << error;
+  engine::Recording header;
+  header.scene = "Day Scene";
+  ASSERT_TRUE(w.open(file, header, error)) << error;
+  for (int n = 1; n <= kMost; ++n) w.frame(n, n == 1 || n == kMost - 1 ? press : quiet);
+  ASSERT_TRUE(w.finish(error)) << error;
+  engine::Recording r;
+  ASSERT_TRUE(engine::Recording::load(file, r, error)) << error;
+  std::filesystem::remove(file);
   EXPECT_EQ(r.frameCount, kMost);
-  EXPECT_EQ(r.lines.size(), 2u);
+  EXPECT_LE(r.lines.size(), static_cast<std::size_t>(kMost / engine::Recording::kMostQuietFrames + 2));
   engine::RecordingPlayer player(r);
   engine::InputStream stream;
   for (int f : {kMost - 2, kMost - 1, kMost, kMost + 1}) {
@@ -144,8 +159,10 @@ TEST(Recording, ALongQuietRunCostsNoMemoryAndOnePastAYearOfFramesIsRefused) {
   }
   // Signed as a writer would sign them, and still refused, with the line and the reason.
   const std::pair<std::string, const char*> past[] = {
-      {written({{1, press}, {kMost + 1, press}}), "line 7: frame 1892160001 is past a year of frames"},
-      {written({{1, press}, {kMost + 1, {0.05f, {}}}}), "line 7: more than 1892160000 frames"},
+      {written({{1, press}, {kMost + 1, press}}), "line 7: frame 5184001 is past what a recording may have"},
+      {written({{1, press}, {kMost + 1, quiet}}), "line 7: frame 5184001 is past what a recording may have"},
+      {written({{1, press}, {engine::Recording::kMostQuietFrames + 2, press}}),
+       "line 7: frame 3602 is more than 3600 frames past the line before"},
   };
   for (const auto& [text, expected] : past) {
     EXPECT_FALSE(engine::Recording::parse(text, r, error)) << text;

@@ -44,6 +44,8 @@ class HeadlessRenderer : public FrameRenderer {
   RenderSettings& settings_;
   std::unordered_map<const SceneComponent*, std::pair<Ref<SceneComponent>, bool>> seen_;
   std::vector<Drawn> drawn_;
+  /// How many renders enclose the one running now.
+  int depth_ = 0;
 };
 
 }  // namespace bus::engine
