@@ -388,7 +388,7 @@ void Window::pollFinger(const void* event, std::map<int, InputEvent>& touches) {
 void Window::drawFrameTimes(float height) {
   const double total = smooth_.logic + smooth_.physics + smooth_.drawing;
   char text[160];
-  std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)\ngame %.1f  physics %.1f  drawing %.1f ms",
+  std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)\ngame %.1f  phys %.1f  draw %.1f",
                 total * 1000, total > 0 ? 1 / total : 0.0, smooth_.logic * 1000, smooth_.physics * 1000,
                 smooth_.drawing * 1000);
   ImDrawList* dl = ImGui::GetForegroundDrawList();
