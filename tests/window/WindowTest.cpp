@@ -1017,9 +1017,10 @@ TEST(Window, TheTownByDayAndNightShowsTheBusShadowAndTheRoadLitByItsLamps) {
   t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
   t.runtime().log().setSink([](const LogEntry&) {});
   const char* keep = std::getenv("BUSGAME_SHOTS");
-  // Places on the road in the bus's own frame: beside it on the sun's side, ahead of it past its
-  // roof as the chase camera sees it, and behind it where only the street lamps reach.
-  const Vec3 beside{-2, 0, -4}, ahead{0, 0, 35}, behind{-3.5f, 0, 0};
+  // Places on the road in the bus's own frame: beside it away from the sun (the darkest of a few,
+  // as buses differ in size), ahead of it past its roof as the chase camera sees it, and beside it
+  // further out where only the street lamps reach at night.
+  const Vec3 ahead{0, 0, 35}, behind{-3.5f, 0, 0};
   struct Case {
     const char* name;
     bool night;
@@ -1061,8 +1062,11 @@ TEST(Window, TheTownByDayAndNightShowsTheBusShadowAndTheRoadLitByItsLamps) {
     ASSERT_TRUE(cam);
     const Transform& bus = car->transform();
     auto at = [&](Vec3 local) { return brightness(s, onScreen(*cam, bus.transformPoint(local), width, height), 3); };
-    EXPECT_LE(at(beside), c.besideAtMost) << "the road beside the bus";
-    EXPECT_GE(at(beside), c.besideAtLeast) << "the road beside the bus";
+    float beside = 255;
+    for (float x : {-1.7f, -2.1f, -2.5f})
+      for (float z : {-4.0f, -2.0f, 0.0f}) beside = std::min(beside, at({x, 0, z}));
+    EXPECT_LE(beside, c.besideAtMost) << "the road beside the bus";
+    EXPECT_GE(beside, c.besideAtLeast) << "the road beside the bus";
     EXPECT_GE(at(ahead), c.aheadAtLeast) << "the road ahead of the bus";
     EXPECT_GE(at(behind), c.behindAtLeast) << "the road behind the bus's front";
     aheadAt[c.name] = at(ahead);
