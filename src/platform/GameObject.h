@@ -144,4 +144,9 @@ T* SceneComponent::getComponent() const {
   return object_->getComponent<T>();
 }
 
+// Inline: every frame pass asks it of every component it visits.
+inline bool SceneComponent::isActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInHierarchy() && !destroyed();
+}
+
 }  // namespace bus
