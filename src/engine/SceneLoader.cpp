@@ -496,7 +496,7 @@ class Builder : public LoadContext {
 
 }  // namespace
 
-bool SceneLoader::readFile(const std::filesystem::path& file, Json& out, std::string& error) {
+bool SceneLoader::readText(const std::filesystem::path& file, std::string& text, std::string& error) {
   // Only a regular file: a FIFO would hang the game, a folder read as empty text.
   std::error_code ec;
   auto status = std::filesystem::status(file, ec);
@@ -509,12 +509,18 @@ bool SceneLoader::readFile(const std::filesystem::path& file, Json& out, std::st
     error = file.string() + ": cannot be read";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  std::stringstream read;
+  read << in.rdbuf();
+  text = std::move(read).str();
+  return true;
+}
+
+bool SceneLoader::parse(const std::string& text, const std::filesystem::path& file, Json& out,
+                        std::string& error) {
   // The parser gives up past the nesting limit, so that no deeper value is ever built.
   struct TooDeep {};
   try {
-    out = Json::parse(text.str(), [](int depth, Json::parse_event_t, Json&) {
+    out = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
       if (static_cast<std::size_t>(depth) > kMostNesting) throw TooDeep{};
       return true;
     });
@@ -529,7 +535,13 @@ bool SceneLoader::readFile(const std::filesystem::path& file, Json& out, std::st
   return true;
 }
 
-SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName, Services& services) const {
+bool SceneLoader::readFile(const std::filesystem::path& file, Json& out, std::string& error) {
+  std::string text;
+  return readText(file, text, error) && parse(text, file, out, error);
+}
+
+SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName, Services& services,
+                                   Json* expandedOut) const {
   SceneLoadResult result;
   Scene scratch(services, registry_);
   scratch.beginCreation();  // never ended: nothing of the scratch copy runs
@@ -539,6 +551,7 @@ SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName,
   Builder(registry_, scratch, fileName, result).run(expanded);
   result.warnings.clear();
   result.ok = result.errors.empty();
+  if (expandedOut) *expandedOut = std::move(expanded);
   return result;
 }
 
@@ -547,6 +560,15 @@ SceneLoadResult SceneLoader::build(const Json& doc, const std::string& fileName,
   if (!withinLimits(doc, fileName, result.errors)) return result;
   Json expanded = prefabs_.expand(doc, fileName, false, result.errors);
   if (!withinLimits(expanded, fileName, result.errors)) return result;
+  Builder builder(registry_, into, fileName, result);
+  builder.rendering = &into.services().rendering();
+  builder.run(expanded);
+  result.ok = result.errors.empty();
+  return result;
+}
+
+SceneLoadResult SceneLoader::buildExpanded(const Json& expanded, const std::string& fileName, Scene& into) const {
+  SceneLoadResult result;
   Builder builder(registry_, into, fileName, result);
   builder.rendering = &into.services().rendering();
   builder.run(expanded);
