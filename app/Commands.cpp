@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -34,7 +35,8 @@ namespace {
 
 constexpr const char* kUsage = R"(usage:
   busgame [--scene NAME] [--frames N | --seconds S] [--save PATH] [--storage DIR] [--input FILE]
-          [--record FILE | --replay FILE] [--log LEVEL]
+          [--record FILE | --replay FILE] [--dt SECONDS] [--log LEVEL]
+          [--watch WHAT]... [--trace CHANNELS[:FILE]] [--ads SETTINGS]
       plays a scene: in a window when there is a display and no --frames, --seconds, --input or --replay,
       otherwise headless, printing its log (default: the scene "Profile", headless for 10 seconds);
       with no arguments at all and no display, plays the tour
@@ -60,6 +62,15 @@ constexpr const char* kUsage = R"(usage:
   --log LEVEL    the lowest level printed: debug, info, warning or error (default: info)
   --window       a window even with --frames or --seconds;  --headless: never a window
   --screenshot FILE   in a window, saves the last frame as a PNG file
+  --dt SECONDS   headless, the time of each frame (default 1/60; above 0, at most 1)
+  --trace CHANNELS[:FILE]   writes the frame record of those channels (comma-separated, or all), one
+                 line an event, to FILE or standard output: render (camera renders with their
+                 matrices and targets), texture (render textures), overlay (labels and buttons),
+                 platform (quality, screen, time scale, links), scene (loads, with what --watch
+                 names just before), audio (one-shots, sources started and stopped), ads (calls to
+                 the ad SDKs and what they send back, never an id); see docs/trace.md
+  --ads SETTINGS the ad simulation: serving=PATTERN, mediation=PATTERN (s succeeds, f fails, the
+                 last letter repeats), delay=SECONDS (a load's time), display=fail
   --hud SECONDS  headless, prints the screen's texts that changed, at most every SECONDS
   --watch WHAT   prints, with the frame number, every change of the values WHAT names (repeatable):
                    PATH                 the object's active state, world position and rotation
@@ -84,6 +95,7 @@ struct Options {
   std::string scene = "Profile";
   std::optional<int> frames;
   std::optional<float> seconds;
+  std::optional<float> dt;
   std::filesystem::path save;
   std::filesystem::path scenes;
   std::filesystem::path input;
@@ -94,6 +106,10 @@ struct Options {
   LogLevel logLevel = LogLevel::Info;
   std::optional<float> hud;
   std::vector<std::string> watch;
+  /// --trace: the channels, and the file (empty: standard output).
+  std::uint32_t traceChannels = 0;
+  std::filesystem::path traceFile;
+  std::optional<engine::SimulatedAdsOptions> ads;
   bool window = false;
   bool headless = false;
 };
@@ -139,6 +155,24 @@ const ValueOption kValueOptions[] = {
        float s = 0;
        // Beyond a year of frames a run is a typo, and the frame count would not fit an int.
        return number(v, s) && s >= 0 && s <= 31'536'000 && (o.seconds = s, true);
+     }},
+    {"--dt", "a frame time in seconds, above 0 and at most 1", [](Options& o, const std::string& v) {
+       float s = 0;
+       return number(v, s) && s > 0 && s <= engine::kLongestFrame && (o.dt = s, true);
+     }},
+    {"--trace", "channels (render, texture, overlay, platform, scene, audio, ads or all), then :FILE if wanted",
+     [](Options& o, const std::string& v) {
+       std::size_t colon = v.find(':');
+       std::string error;
+       if (colon != std::string::npos) o.traceFile = v.substr(colon + 1);
+       return engine::Trace::parseChannels(std::string_view(v).substr(0, colon), o.traceChannels, error) &&
+              (colon == std::string::npos || !o.traceFile.empty());
+     }},
+    {"--ads", "serving=PATTERN, mediation=PATTERN (letters s and f), delay=SECONDS, display=fail|ok",
+     [](Options& o, const std::string& v) {
+       engine::SimulatedAdsOptions ads = o.ads.value_or(engine::SimulatedAdsOptions{});
+       std::string error;
+       return engine::parseAdsOptions(v, ads, error) && (o.ads = ads, true);
      }},
     {"--hud", "a number of seconds", [](Options& o, const std::string& v) {
        float s = 0;
@@ -314,6 +348,7 @@ int runScene(const Options& o) {
   bool inWindow = !o.headless && (o.window || (!bounded && displayAvailable()));
   engine::RuntimeOptions options;
   options.sceneFolder = sceneFolder(o);
+  if (o.dt) options.frameSeconds = *o.dt;
   // A player's window shows the real clock; headless runs keep a fixed one so that they repeat.
   if (replaying)
     options.startClock = replay.clock;
@@ -352,10 +387,21 @@ int runScene(const Options& o) {
     std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
   });
   reportSaveProblems(*runtime);
+  if (o.ads) runtime->ads().setOptions(*o.ads);
 
   Watcher watcher;
   for (const std::string& what : o.watch)
     if (!watcher.add(what, registry, error)) return fail(error);
+  std::ofstream traceOut;
+  if (o.traceChannels) {
+    if (!o.traceFile.empty()) {
+      traceOut.open(o.traceFile);
+      if (!traceOut) return fail(o.traceFile.string() + ": the trace file could not be written");
+    }
+    std::ostream& to = o.traceFile.empty() ? std::cout : traceOut;
+    runtime->trace().open(o.traceChannels, [&to](const std::string& line) { to << line << '\n'; });
+    runtime->trace().setSnapshot([&watcher](const Scene& s) { return watcher.snapshot(s); });
+  }
   auto watch = [&watcher, watching = !o.watch.empty()](engine::Runtime& rt) {
     if (watching) watcher.frame(rt.scene(), rt.time().frameCount, std::cout);
   };

@@ -7,7 +7,9 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/Trace.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -30,6 +32,20 @@ const std::vector<Extra>& extras() {
        [](const SceneComponent& c) { return Json(static_cast<const WheelCollider&>(c).rpm); }},
       {typeid(WheelCollider), "isGrounded",
        [](const SceneComponent& c) { return Json(static_cast<const WheelCollider&>(c).isGrounded); }},
+      {typeid(WheelCollider), "groundHit",
+       [](const SceneComponent& c) {
+         const auto& w = static_cast<const WheelCollider&>(c);
+         if (!w.isGrounded) return Json();
+         const Collider* on = w.groundHit.collider.get();
+         return Json{{"collider", on ? Json(on->transform().path()) : Json()},
+                     {"tag", on ? Json(on->gameObject().tag()) : Json()},
+                     {"point", showValue(w.groundHit.point)},
+                     {"normal", showValue(w.groundHit.normal)},
+                     {"forwardSlip", w.groundHit.forwardSlip},
+                     {"sidewaysSlip", w.groundHit.sidewaysSlip}};
+       }},
+      {typeid(RigidBody), "centerOfMass",
+       [](const SceneComponent& c) { return showValue(static_cast<const RigidBody&>(c).centerOfMass()); }},
   };
   return list;
 }
@@ -98,20 +114,6 @@ void matchObjects(const GameObject& o, const std::string& label, const std::vect
     children(i + 1);
 }
 
-std::string formatNumber(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[64];
-  if (std::fabs(v) >= 1e9) {
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-  }
-  std::snprintf(buf, sizeof buf, "%.3f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
 
 Json materialProperty(const Material& m, const std::string& name) {
   if (auto it = m.colors.find(name); it != m.colors.end()) return showValue(it->second);
@@ -245,9 +247,8 @@ void Watcher::collect(const Watch& watch, const GameObject& o, const std::string
   }
 }
 
-void Watcher::frame(const Scene& scene, int frameCount, std::ostream& out) {
+Watcher::Values Watcher::current(const Scene& scene, std::set<std::string>& seen) {
   Values values;
-  std::set<std::string> seen;
   std::vector<const GameObject*> roots;
   for (const GameObject* root : scene.roots()) roots.push_back(root);
   for (Watch& watch : watches_) {
@@ -263,6 +264,19 @@ void Watcher::frame(const Scene& scene, int frameCount, std::ostream& out) {
         if (seen.insert(label).second) values.emplace_back(std::move(label), std::move(value));
     }
   }
+  return values;
+}
+
+std::vector<std::string> Watcher::snapshot(const Scene& scene) {
+  std::set<std::string> seen;
+  std::vector<std::string> out;
+  for (const auto& [label, value] : current(scene, seen)) out.push_back(label + " = " + format(value));
+  return out;
+}
+
+void Watcher::frame(const Scene& scene, int frameCount, std::ostream& out) {
+  std::set<std::string> seen;
+  Values values = current(scene, seen);
   for (const auto& [label, value] : values) {
     std::string text = format(value);
     auto [it, fresh] = shown_.try_emplace(label, text);
@@ -290,7 +304,7 @@ std::vector<std::string> Watcher::unmatched() const {
 std::string Watcher::format(const Json& v) {
   switch (v.type()) {
     case Json::value_t::number_float:
-      return formatNumber(v.get<double>());
+      return engine::formatNumber(v.get<double>());
     case Json::value_t::array: {
       std::string s = "[";
       for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + format(v[i]);

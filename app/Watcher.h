@@ -16,6 +16,7 @@
 
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ class Watcher {
   bool add(std::string_view watch, const Registry& registry, std::string& error);
   /// Prints each watched value that is new, changed or gone since the last call.
   void frame(const Scene& scene, int frameCount, std::ostream& out);
+  /// Every watched value as it stands, "label = value", without printing or remembering it.
+  std::vector<std::string> snapshot(const Scene& scene);
   /// The watches that have matched nothing so far.
   std::vector<std::string> unmatched() const;
 
@@ -52,6 +55,8 @@ class Watcher {
   using Values = std::vector<std::pair<std::string, Json>>;
 
   void collect(const Watch& watch, const GameObject& object, const std::string& path, Values& out) const;
+  /// The watched values of the scene now; `seen` gets their labels.
+  Values current(const Scene& scene, std::set<std::string>& seen);
 
   std::vector<Watch> watches_;
   std::map<std::string, std::string> shown_;

@@ -30,8 +30,11 @@ void fillFromSetting(std::string& field, const std::string& setting) {
 
 void AdManager1::describe(ClassBuilder<AdManager1>& c) {
   c.field("bannerAdId", &AdManager1::bannerAdId)
+      .secret()
       .field("interstitialAdId", &AdManager1::interstitialAdId)
+      .secret()
       .field("rewardVideoAdId", &AdManager1::rewardVideoAdId)
+      .secret()
       .field("isDebug", &AdManager1::isDebug)
       .field("isOnTop", &AdManager1::isOnTop)
       .field("IsMenuLoaded", &AdManager1::IsMenuLoaded)

@@ -14,6 +14,7 @@ constexpr int kMaxBackoffExponent = 6;  // 64 s
 
 void Interstitial::describe(ClassBuilder<Interstitial>& c) {
   c.field("adUnitId", &Interstitial::adUnitId)
+      .secret()
       .field("retryAttempt", &Interstitial::retryAttempt)
       .op("LoadInterstitial", &Interstitial::LoadInterstitial);
 }

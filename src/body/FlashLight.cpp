@@ -8,10 +8,18 @@
 namespace bus {
 
 void FlashLight::describe(ClassBuilder<FlashLight>& c) {
-  // The rest is the component's own bookkeeping; the target comes through SetTarget.
+  // The distances and transforms are the component's own bookkeeping (the target comes through
+  // SetTarget), registered so that a designer can watch them.
   c.field("flashLights", &FlashLight::flashLights)
+      .field("distanceRight", &FlashLight::distanceRight)
+      .field("distanceLeft", &FlashLight::distanceLeft)
+      .field("tLeft", &FlashLight::tLeft)
+      .field("tRight", &FlashLight::tRight)
+      .field("tTarget", &FlashLight::tTarget)
       .field("flashTime", &FlashLight::flashTime)
-      .field("isActive", &FlashLight::isActive);
+      .field("isActive", &FlashLight::isActive)
+      .field("fRight", &FlashLight::fRight)
+      .field("fLeft", &FlashLight::fLeft);
 }
 
 Light* FlashLight::lamp(std::size_t i) const {

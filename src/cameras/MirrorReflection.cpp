@@ -30,7 +30,8 @@ void MirrorReflection::describe(ClassBuilder<MirrorReflection>& c) {
   c.field("m_DisablePixelLights", &MirrorReflection::m_DisablePixelLights)
       .field("m_TextureSize", &MirrorReflection::m_TextureSize)
       .field("m_ClipPlaneOffset", &MirrorReflection::m_ClipPlaneOffset)
-      .field("m_ReflectLayers", &MirrorReflection::m_ReflectLayers);
+      .field("m_ReflectLayers", &MirrorReflection::m_ReflectLayers)
+      .field("m_OldReflectionTextureSize", &MirrorReflection::m_OldReflectionTextureSize);
 }
 
 bool& MirrorReflection::insideFlag() const { return services().shared<MirrorRendering>().inside; }

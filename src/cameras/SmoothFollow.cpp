@@ -12,6 +12,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "state/Resolutions.h"
+#include "state/StoredKeys.h"
 
 namespace bus {
 
@@ -56,17 +57,17 @@ TimedRoutine SmoothFollow::start() {
   carRigidBody = player->getComponent<RigidBody>();
   vehicleController = player->getComponent<VehicleController2017>();
 
-  if (std::optional<ScreenMode> mode = screenModeOfHeight(store().getInt("Resolution"))) {
+  if (std::optional<ScreenMode> mode = screenModeOfHeight(store().getInt(keys::Resolution))) {
     app().setResolution(mode->width, mode->height, true);
     if (Camera* cam = currentCamera.get()) cam->aspect = kWideAspect;
   }
 
-  if (store().getInt("Loaded") == kReloaded) {
-    store().setInt("Loaded", kSettled);
+  if (store().getInt(keys::Loaded) == kReloaded) {
+    store().setInt(keys::Loaded, kSettled);
     co_return;
   }
   scenes().loadScene(scenes().activeSceneName());
-  store().setInt("Loaded", kReloaded);
+  store().setInt(keys::Loaded, kReloaded);
 }
 
 void SmoothFollow::onFrame() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/PhysicsBackend.h"
+#include "engine/Trace.h"
 #include "engine/ads/SimulatedAds.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -18,6 +19,11 @@ class FrameRenderer : public Renderer {
  public:
   /// The frame's render phase: every enabled camera draws, then visibility changes are reported.
   virtual void renderFrame() = 0;
+  /// Where camera renders are recorded; the runtime's, for as long as the renderer lives.
+  virtual void setTrace(const Trace* trace) { trace_ = trace; }
+
+ protected:
+  const Trace* trace_ = nullptr;
 };
 
 /// Sound as the runtime drives it: after each frame it hears what the scene's sources play now.

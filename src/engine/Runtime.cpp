@@ -19,6 +19,38 @@ class NullOverlay : public Overlay {
 };
 NullOverlay nullOverlay;
 
+/// The overlay as the frame record sees it: what each call drew, and buttons an input script
+/// pressed by their label.
+class TracedOverlay : public Overlay {
+ public:
+  TracedOverlay(Overlay& inner, const Trace& trace, std::vector<std::string>& presses)
+      : inner_(inner), trace_(trace), presses_(presses) {}
+  void label(Rect r, std::string_view text) override {
+    inner_.label(r, text);
+    trace_.write(TraceChannel::Overlay, "label " + rect(r) + " \"" + std::string(text) + "\"");
+  }
+  bool button(Rect r, std::string_view text) override {
+    bool clicked = inner_.button(r, text);
+    auto pressed = std::find(presses_.begin(), presses_.end(), text);
+    if (pressed != presses_.end()) {
+      presses_.erase(pressed);
+      clicked = true;
+    }
+    trace_.write(TraceChannel::Overlay,
+                 "button " + rect(r) + " \"" + std::string(text) + "\"" + (clicked ? " clicked" : ""));
+    return clicked;
+  }
+
+ private:
+  static std::string rect(Rect r) {
+    return "[" + formatNumber(r.x) + ", " + formatNumber(r.y) + ", " + formatNumber(r.width) + ", " +
+           formatNumber(r.height) + "]";
+  }
+  Overlay& inner_;
+  const Trace& trace_;
+  std::vector<std::string>& presses_;
+};
+
 // Days since 1970-01-01 for a civil date, and back (proleptic Gregorian).
 long long daysFromCivil(int y, int m, int d) {
   y -= m <= 2;
@@ -67,6 +99,8 @@ Runtime::Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store,
   if (backends.renderer) services_.renderer_ = backends.renderer(scene_, services_.rendering_);
   if (!services_.renderer_)
     services_.renderer_ = std::make_unique<HeadlessRenderer>(scene_, services_.rendering_);
+  services_.renderer_->setTrace(&services_.trace_);
+  services_.ads_->setTrace(&services_.trace_);
   time().now = options_.startClock;
 }
 
@@ -121,6 +155,7 @@ bool Runtime::loadSceneDocument(const Json& doc, std::string name) {
 }
 
 bool Runtime::switchTo(const Json& expanded, std::string name) {
+  trace().sceneLoad(scene_, activeScene_, name);
   scene_.clearForLoad();
   services_.physics_->sceneCleared();
   activeScene_ = std::move(name);
@@ -153,8 +188,8 @@ float Runtime::physicsStepFraction() const {
 }
 
 float Runtime::nextFrameSeconds() const {
-  float real = stream_.pending().seconds;
-  return real > 0 ? std::min(real, options_.maxFrameSeconds) : options_.frameSeconds;
+  if (std::optional<float> given = stream_.pending().seconds) return std::clamp(*given, 0.0f, kLongestFrame);
+  return options_.frameSeconds;
 }
 
 void Runtime::step() {
@@ -176,6 +211,7 @@ void Runtime::step() {
   long long start = daysFromCivil(c.year, c.month, c.day) * 86400 + c.hour * 3600 + c.minute * 60 + c.second;
   t.now = civilFromSeconds(start + static_cast<long long>(t.unscaledTime));
   log().setFrame(t.frameCount);
+  trace().setFrame(t.frameCount);
 
   physicsAccumulator_ += time().deltaTime;
   physicsStepsLastFrame_ = 0;
@@ -194,15 +230,28 @@ void Runtime::step() {
   scene_.dispatchBegin();
   // After onBegin, so that what a frame's input does meets components that have read their state.
   stream_.deliver(input, inputState(), scene_, log());
+  overlayPresses_.clear();
+  for (const InputEvent& e : input.events)
+    if (e.kind == InputEvent::Kind::OverlayButton)
+      overlayPresses_.push_back(e.name);
+    else if (e.kind == InputEvent::Kind::CloseAd)
+      services_.ads_->closeInterstitial();
   inputState().updateKeyboardAxes(seconds);
   scene_.dispatchFrame();
   scene_.resumeRoutines();
   scene_.dispatchLateFrame();
   services_.renderer_->renderFrame();
   services_.audio_->update(scene_);
-  scene_.dispatchOverlay(overlay_ ? *overlay_ : nullOverlay);
+  Overlay& overlay = overlay_ ? *overlay_ : nullOverlay;
+  if (trace().on(TraceChannel::Overlay) || !overlayPresses_.empty()) {
+    TracedOverlay traced(overlay, trace(), overlayPresses_);
+    scene_.dispatchOverlay(traced);
+  } else {
+    scene_.dispatchOverlay(overlay);
+  }
   scene_.resumeEndOfFrame();
   scene_.flushDestroyed();
+  stateTracer_.frame(trace(), scene_, rendering(), time(), app());
 
   if (pendingLoad_ && pendingLoad_->readyFrame <= time().frameCount) {
     PendingLoad load = std::move(*pendingLoad_);

@@ -13,6 +13,7 @@
 #include "engine/Backends.h"
 #include "engine/PhysicsBackend.h"
 #include "engine/SceneLoader.h"
+#include "engine/Trace.h"
 #include "engine/ads/SimulatedAds.h"
 #include "engine/input/InputStream.h"
 #include "platform/Input.h"
@@ -32,7 +33,7 @@ struct RuntimeOptions {
   std::filesystem::path sceneFolder = "scenes";
   /// Seconds per frame, before the time scale, unless the input stream brings the frame's own.
   float frameSeconds = 1.0f / 60.0f;
-  /// A frame's own time is bounded by this, so that a stall does not launch the bus.
+  /// The window bounds its real clock's frames by this, so that a stall does not launch the bus.
   float maxFrameSeconds = 0.1f;
   /// The local clock at the first frame; it then advances with unscaled time, so runs repeat exactly.
   LocalDateTime startClock{2026, 6, 1, 8, 0, 0};
@@ -57,9 +58,11 @@ class RuntimeServices final : public Services {
   Renderer& renderer() override { return *renderer_; }
   Ads& ads() override { return *ads_; }
   AudioBackend& audio() { return *audio_; }
+  const Trace& trace() const { return trace_; }
 
  private:
   friend class Runtime;
+  Trace trace_;
   std::unique_ptr<KeyValueStore> store_;
   SceneManager& scenes_;
   Time time_;
@@ -93,6 +96,8 @@ class Runtime final : public SceneManager {
   Renderer& renderer() { return *services_.renderer_; }
   SimulatedAds& ads() { return *services_.ads_; }
   AudioBackend& audio() { return *services_.audio_; }
+  /// The frame record; off until opened.
+  Trace& trace() { return services_.trace_; }
 
   // SceneManager
   void loadScene(std::string_view name) override;
@@ -139,8 +144,8 @@ class Runtime final : public SceneManager {
   /// How far the time waiting for the next physics step has got, in [0, 1] of a step; a renderer
   /// draws between the last two steps by it.
   float physicsStepFraction() const;
-  /// The length of the frame about to run: the real time the window gave it, bounded, or the fixed
-  /// clock's.
+  /// The length of the frame about to run: the time its input brings (the window's clock, a
+  /// recording's frame), at most kLongestFrame, or the fixed clock's.
   float nextFrameSeconds() const;
   std::filesystem::path scenePath(std::string_view name) const;
 
@@ -178,6 +183,9 @@ class Runtime final : public SceneManager {
     int readyFrame = 0;
   };
   std::optional<PendingLoad> pendingLoad_;
+  StateTracer stateTracer_;
+  /// Overlay buttons the frame's input pressed, by label.
+  std::vector<std::string> overlayPresses_;
 };
 
 }  // namespace bus::engine

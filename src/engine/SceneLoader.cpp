@@ -248,7 +248,8 @@ class Builder : public LoadContext {
       }
       std::size_t before = result_.errors.size();
       if (!f->read(*p.component, it.value(), *this) && result_.errors.size() == before)
-        error("expected " + f->type + ", got " + std::string(jsonKind(it.value())) + " " + it.value().dump());
+        error("expected " + f->type + ", got " + std::string(jsonKind(it.value())) +
+              (f->secret ? "" : " " + it.value().dump()));
     }
   }
 

@@ -238,16 +238,24 @@ bool readOpArg(std::string_view type, const Json& j, OpArg& out, LoadContext& ct
 
 // ---- classes ----
 
+namespace {
+/// What a secret shows: whether it is set, never what it is.
+Json hidden(Json value) {
+  bool unset = value.is_null() || (value.is_string() && value.get_ref<const std::string&>().empty());
+  return unset ? value : Json(kHiddenValue);
+}
+}  // namespace
+
 Json FieldInfo::show(const SceneComponent& c) const {
   Json out;
   if (write) write(c, out);
-  return out;
+  return secret ? hidden(std::move(out)) : out;
 }
 
 Json FieldInfo::defaultValue() const {
   Json out;
   if (writeDefault) writeDefault(out);
-  return out;
+  return secret ? hidden(std::move(out)) : out;
 }
 
 const FieldInfo* ClassInfo::field(std::string_view n) const {

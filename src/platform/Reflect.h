@@ -30,6 +30,9 @@ namespace bus {
 
 using Json = nlohmann::json;
 
+/// How a set secret field reads wherever values are shown.
+inline constexpr const char* kHiddenValue = "(hidden)";
+
 /// Resolves what a scene file names while it loads, and collects its errors.
 class Registry;
 
@@ -280,8 +283,11 @@ struct FieldInfo {
   std::function<void(const SceneComponent&, Json&)> write;
   /// Writes the value the field has in a new component.
   std::function<void(Json&)> writeDefault;
+  /// An ad unit id or a key: read from scene files like any field, but shown only as whether it is
+  /// set, wherever the engine shows values (watches, the class list, errors).
+  bool secret = false;
 
-  /// The field's current value, written as a scene file would.
+  /// The field's current value, written as a scene file would; "(hidden)" for a set secret.
   Json show(const SceneComponent& c) const;
   Json defaultValue() const;
 };
@@ -325,6 +331,12 @@ class ClassBuilder {
         },
         [member](const SceneComponent& c, Json& out) { FT::show(static_cast<const T&>(c).*member, out); },
         [value = defaults_.*member](Json& out) { FT::show(value, out); }});
+    return *this;
+  }
+
+  /// Marks the field declared last as a secret.
+  ClassBuilder& secret() {
+    if (!info_.fields.empty()) info_.fields.back().secret = true;
     return *this;
   }
 

@@ -117,7 +117,7 @@ TEST(Watcher, ObjectStateAndWholeComponents) {
   EXPECT_EQ(w.frame(), "[2] watch: Cones/Cone:active = \"parent inactive\"\n");
 }
 
-TEST(Watcher, RefusesSpecsThatNameNothingKnown) {
+TEST(Watcher, RefusesWatchesThatNameNothingKnown) {
   const Registry& registry = test::gameRegistry();
   struct Case {
     const char* watch;
@@ -145,6 +145,35 @@ TEST(Watcher, RefusesSpecsThatNameNothingKnown) {
       EXPECT_NE(error.find(c.error), std::string::npos) << c.watch << ": " << error;
     }
   }
+}
+
+TEST(Watcher, ShowsAdIdsOnlyAsSetOrNot) {
+  test::TestScene t;
+  // The ad manager names its object after itself once it begins.
+  t.load(Json::parse(R"({"objects": [{"name": "Ads", "components": [
+      {"AdManager1": {"bannerAdId": "unit-banner-123"}}, {"Interstitial": {"adUnitId": "unit-inter-456"}}]}]})"));
+  Watcher watcher;
+  std::string error;
+  ASSERT_TRUE(watcher.add("AdManager1:AdManager1", t.scene().registry(), error)) << error;
+  ASSERT_TRUE(watcher.add("AdManager1:Interstitial.adUnitId", t.scene().registry(), error)) << error;
+  t.step();
+  std::ostringstream out;
+  watcher.frame(t.scene(), 1, out);
+  EXPECT_NE(out.str().find("AdManager1:AdManager1.bannerAdId = \"(hidden)\"\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("AdManager1:AdManager1.interstitialAdId = \"\"\n"), std::string::npos) << "unset shows as unset";
+  EXPECT_NE(out.str().find("AdManager1:Interstitial.adUnitId = \"(hidden)\"\n"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("unit-"), std::string::npos) << out.str();
+
+  // A mistyped id is refused without being repeated.
+  test::TestScene bad;
+  EXPECT_FALSE(bad.runtime().loadSceneDocument(
+      Json::parse(R"({"objects": [{"name": "Ads", "components": [{"AdManager1": {"bannerAdId": 98765}}]}]})"), "Bad"));
+  bool named = false;
+  for (const auto& line : bad.log().entries()) {
+    EXPECT_EQ(line.message.find("98765"), std::string::npos) << line.message;
+    named = named || line.message.find("bannerAdId") != std::string::npos;
+  }
+  EXPECT_TRUE(named);
 }
 
 TEST(Watcher, FormatsNumbersReadably) {

@@ -5,6 +5,7 @@
 #include "engine/headless/InputScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Dropdown.h"
 #include "platform/widgets/InputField.h"
@@ -122,20 +123,49 @@ TEST(InputStream, AScriptedHitReachesTheColliderAndItsBody) {
   EXPECT_TRUE(t.log().contains("hit Air 4: no active collider at \"Air\""));
 }
 
+// Skid and surface logic can be driven without terrain: a script says what a wheel stands on.
+TEST(InputStream, AScriptSetsAWheelsGroundHitForItsFrame) {
+  test::TestScene t;
+  GameObject& wheel = t.object("Wheel");
+  auto& w = wheel.addComponent<WheelCollider>();
+  GameObject& grass = t.object("Grass");
+  grass.setTag("Grass");
+  grass.addComponent<BoxCollider>();
+  engine::InputScript script;
+  play(t, script, "1 ground Wheel 0.5 -2 Grass\n2 ground Wheel none\n3 ground Wheel 0 1 Sky\n4 ground Nowhere none\n");
+  t.step();
+  WheelHit hit;
+  ASSERT_TRUE(w.GetGroundHit(hit));
+  EXPECT_FLOAT_EQ(hit.forwardSlip, 0.5f);
+  EXPECT_FLOAT_EQ(hit.sidewaysSlip, -2);
+  ASSERT_NE(hit.collider.get(), nullptr);
+  EXPECT_EQ(hit.collider->gameObject().tag(), "Grass");
+  t.step();
+  EXPECT_FALSE(w.GetGroundHit(hit)) << "no contact";
+  t.step(2);
+  EXPECT_TRUE(t.log().contains("ground Wheel 0 1 Sky: no active collider at \"Sky\""));
+  EXPECT_TRUE(t.log().contains("ground Nowhere none: no active wheel collider at \"Nowhere\""));
+}
+
 TEST(InputStream, AFrameTakesTheTimeItIsGivenUpToTheBound) {
   test::TestScene t;
   std::vector<float> seen;
-  t.runtime().setInputRecorder([&](int, const engine::FrameInput& f) { seen.push_back(f.seconds); });
+  t.runtime().setInputRecorder([&](int, const engine::FrameInput& f) { seen.push_back(f.seconds.value_or(-1)); });
   t.events().setFrameSeconds(0.05f);
   t.step();
   EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 0.05f);
   EXPECT_EQ(t.runtime().physicsStepsLastFrame(), 2);
-  t.events().setFrameSeconds(3.0f);  // a stall
+  t.events().setFrameSeconds(0);  // the same instant twice
   t.step();
-  EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 0.1f);
+  EXPECT_EQ(t.time().unscaledDeltaTime, 0.0f);
+  EXPECT_EQ(t.runtime().physicsStepsLastFrame(), 0);
+  t.events().setFrameSeconds(3.0f);  // past the longest frame
+  t.step();
+  EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 1.0f);
+  EXPECT_EQ(t.runtime().physicsStepsLastFrame(), 8) << "a long frame still runs at most its steps";
   t.step();
   EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 1.0f / 60) << "with no time of its own, the fixed one";
-  EXPECT_EQ(seen, (std::vector<float>{0.05f, 0.1f, 1.0f / 60})) << "a recording keeps the times used";
+  EXPECT_EQ(seen, (std::vector<float>{0.05f, 0, 1, 1.0f / 60})) << "a recording keeps the times used";
 }
 
 }  // namespace

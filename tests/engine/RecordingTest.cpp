@@ -40,6 +40,12 @@ TEST(Recording, EveryKindOfEventReadsBackToTheBit) {
       with(InputEvent::objectEvent(Kind::Choose, "Car"), [](InputEvent& e) { e.number = -1; }),
       with(InputEvent::objectEvent(Kind::Slide, "Volume"), [](InputEvent& e) { e.x = 0.30000001f; }),
       with(InputEvent::objectEvent(Kind::Hit, "Bus/Bumper"), [](InputEvent& e) { e.x = 12.5f; }),
+      with(InputEvent::objectEvent(Kind::Ground, "Bus/WheelFL"),
+           [](InputEvent& e) { e.down = true, e.x = 0.25f, e.y = -1.5f, e.text = "Grass Field"; }),
+      with(InputEvent::objectEvent(Kind::Ground, "Bus/WheelFL"), [](InputEvent& e) { e.down = true, e.y = 3; }),
+      InputEvent::objectEvent(Kind::Ground, "Bus/WheelRL"),
+      InputEvent::objectEvent(Kind::OverlayButton, "Show Banner"),
+      with(InputEvent{}, [](InputEvent& e) { e.kind = Kind::CloseAd; }),
   };
   for (const InputEvent& e : events) {
     std::string line = engine::formatEvent(e);
@@ -85,9 +91,9 @@ TEST(Recording, TheWriterNumbersFramesFromOneAndLeavesQuietFramesOut) {
   ASSERT_EQ(r.frameCount, 3);
   EXPECT_EQ(r.frame(1).events, std::vector<InputEvent>{InputEvent::keyEvent(Key::W, true)});
   EXPECT_TRUE(r.frame(2).events.empty());
-  EXPECT_FLOAT_EQ(r.frame(2).seconds, 1.0f / 60);
-  EXPECT_FLOAT_EQ(r.frame(3).seconds, 0.05f);
-  EXPECT_EQ(r.frame(4).seconds, 0.0f) << "nothing past the end";
+  EXPECT_FLOAT_EQ(r.frame(2).seconds.value_or(-1), 1.0f / 60);
+  EXPECT_FLOAT_EQ(r.frame(3).seconds.value_or(-1), 0.05f);
+  EXPECT_FALSE(r.frame(4).seconds) << "nothing past the end";
   EXPECT_EQ(text.find("frame 2 "), std::string::npos) << "a frame like the one before takes no line";
 }
 
@@ -115,6 +121,7 @@ TEST(Recording, ADamagedOrNewerRecordingIsRefusedSayingWhy) {
       {"a bad event", replace("key W down", "key W sideways"), "expected: key <Key> down|up"},
       {"frames backwards", replace("frame 3 ", "frame 1 "), "frames out of order"},
       {"a bad time", replace("0.05", "-1"), "expected: frame <number> <seconds>"},
+      {"a frame past a second", replace("0.05", "1.5"), "expected: frame <number> <seconds>"},
       {"a changed count", replace("end 3 ", "end 4 "), "the check does not match"},
   };
   for (const Case& c : cases) {

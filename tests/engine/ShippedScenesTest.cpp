@@ -2,6 +2,7 @@
 // scene can use is used by one of them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,6 +36,37 @@ TEST(ShippedScenes, EveryOneLoadsAndRunsOnBulletWithNoWarningOrError) {
     EXPECT_TRUE(offending.empty()) << name << ":" << offending;
   }
   EXPECT_GT(scenes, 0);
+}
+
+/// The first object, depth first, whose world position is not a finite point; empty when none.
+std::string firstLostObject(const Transform& t) {
+  Vec3 p = t.position();
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return t.path();
+  for (const Transform* c : t.children())
+    if (std::string lost = firstLostObject(*c); !lost.empty()) return lost;
+  return "";
+}
+
+// A real clock can give the same instant twice, or stall for a second: no scene may divide by such a
+// frame or fling its objects out of the world.
+TEST(ShippedScenes, EveryOneRunsOnFramesOfAnyLength) {
+  const float kTimes[] = {0, 1, 1.0f / 60, 0, 0, 0.0001f, 0.5f, 1.0f / 30};
+  std::filesystem::path folder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".json") continue;
+    std::string name = entry.path().stem().string();
+    test::TestScene t;
+    t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+    ASSERT_TRUE(t.runtime().loadSceneNow(name)) << name;
+    for (int i = 0; i < 240; ++i) {
+      t.events().setFrameSeconds(kTimes[i % std::size(kTimes)]);
+      t.step();
+    }
+    for (const auto& e : t.log().entries())
+      EXPECT_LT(e.level, LogLevel::Warning) << name << " frame " << e.frame << ": " << e.message;
+    for (GameObject* root : t.scene().roots())
+      EXPECT_EQ(firstLostObject(root->transform()), "") << name;
+  }
 }
 
 /// Every class named by a component entry anywhere in a scene or prefab file, overrides included.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/input/InputEvent.h"
+
 namespace bus::engine {
 
 namespace {
@@ -37,7 +39,10 @@ struct SimulatedAds::Core {
   class Mediation final : public MediationSdk {
    public:
     explicit Mediation(Core& core) : core_(core) {}
-    void setSdkKey(std::string key) override { core_.key = std::move(key); }
+    void setSdkKey(std::string key) override {
+      core_.say(key.empty() ? "mediation: an empty key handed over" : "mediation: key handed over");
+      core_.key = std::move(key);
+    }
     void initializeSdk() override;
     void loadInterstitial(const std::string& adUnitId) override;
     void showInterstitial(const std::string& adUnitId) override;
@@ -64,12 +69,17 @@ struct SimulatedAds::Core {
     return loads.size() - 1;
   }
 
+  void say(const std::string& text) const {
+    if (trace) trace->write(TraceChannel::Ads, text);
+  }
+
   void finishLoad(std::size_t index, bool ok) {
     loads[index].completedAt = clock;
     loads[index].succeeded = ok;
   }
 
   Log& log;
+  const Trace* trace = nullptr;
   SimulatedAdsOptions options;
   double clock = 0;
   std::uint64_t nextSeq = 0;
@@ -104,8 +114,10 @@ class SimBanner final : public BannerView {
     std::size_t load = core->startLoad(AdSdk::Serving, AdKind::Banner, core->banners[index_].adUnitId, ok);
     SimulatedAds::Core* c = core.get();
     std::size_t i = index_;
+    c->say("serving: banner " + std::to_string(c->banners[i].id) + " load");
     core->schedule(core->options.loadDelay, [c, i, load, ok] {
       c->finishLoad(load, ok);
+      c->say("serving: banner " + std::to_string(c->banners[i].id) + (ok ? " loaded" : " failed to load"));
       if (!ok) {
         c->log.debug("ads: banner failed to load");
         return;
@@ -119,6 +131,7 @@ class SimBanner final : public BannerView {
   void hide() override {
     if (auto core = core_.lock()) {
       auto& b = core->banners[index_];
+      core->say("serving: banner " + std::to_string(b.id) + " hide");
       if (b.visible()) core->log.info("ads: banner hidden");
       b.hidden = true;
     }
@@ -127,6 +140,7 @@ class SimBanner final : public BannerView {
   void show() override {
     if (auto core = core_.lock()) {
       auto& b = core->banners[index_];
+      core->say("serving: banner " + std::to_string(b.id) + " show");
       b.hidden = false;
       if (b.visible()) core->log.info(std::string("ads: banner shown at the ") + where(b.position));
     }
@@ -149,8 +163,10 @@ class SimInterstitial final : public InterstitialAd, public std::enable_shared_f
     std::size_t load = core->startLoad(AdSdk::Serving, AdKind::Interstitial, unit_, ok);
     SimulatedAds::Core* c = core.get();
     std::weak_ptr<SimInterstitial> me = weak_from_this();
+    c->say("serving: interstitial load");
     core->schedule(core->options.loadDelay, [c, me, load, ok] {
       c->finishLoad(load, ok);
+      c->say(ok ? "serving: interstitial loaded" : "serving: interstitial failed to load");
       if (!ok) c->log.debug("ads: interstitial failed to load");
       if (auto self = me.lock(); self && ok && !self->shown_) self->loaded_ = true;
     });
@@ -160,7 +176,9 @@ class SimInterstitial final : public InterstitialAd, public std::enable_shared_f
 
   void show() override {
     auto core = core_.lock();
-    if (!core || !loaded_) return;
+    if (!core) return;
+    core->say(loaded_ ? "serving: interstitial show" : "serving: interstitial show, none loaded");
+    if (!loaded_) return;
     if (core->open) {
       core->log.debug("ads: an interstitial is already on the screen");
       return;
@@ -171,7 +189,8 @@ class SimInterstitial final : public InterstitialAd, public std::enable_shared_f
     core->openServing = shared_from_this();
     core->log.info("ads: interstitial shown");
     std::weak_ptr<SimInterstitial> me = weak_from_this();
-    core->schedule(0, [me] {
+    core->schedule(0, [me, c = core.get()] {
+      c->say("serving: interstitial opening");
       if (auto self = me.lock()) self->onAdOpening.notify();
     });
   }
@@ -186,7 +205,11 @@ class SimInterstitial final : public InterstitialAd, public std::enable_shared_f
 }  // namespace
 
 void SimulatedAds::Core::Serving::initialize() {
-  core_.schedule(0, [c = &core_] { c->servingInitialized = true; });
+  core_.say("serving: initialize");
+  core_.schedule(0, [c = &core_] {
+    c->servingInitialized = true;
+    c->say("serving: initialized");
+  });
 }
 
 std::shared_ptr<BannerView> SimulatedAds::Core::Serving::createBanner(std::string adUnitId, AdSize,
@@ -195,17 +218,21 @@ std::shared_ptr<BannerView> SimulatedAds::Core::Serving::createBanner(std::strin
   b.id = static_cast<int>(core_.banners.size()) + 1;
   b.adUnitId = std::move(adUnitId);
   b.position = position;
+  core_.say("serving: banner " + std::to_string(b.id) + " created at the " + where(position));
   core_.banners.push_back(std::move(b));
   return std::make_shared<SimBanner>(self, core_.banners.size() - 1);
 }
 
 std::shared_ptr<InterstitialAd> SimulatedAds::Core::Serving::createInterstitial(std::string adUnitId) {
+  core_.say("serving: interstitial created");
   return std::make_shared<SimInterstitial>(self, std::move(adUnitId));
 }
 
 void SimulatedAds::Core::Mediation::initializeSdk() {
+  core_.say("mediation: initialize");
   core_.schedule(0, [c = &core_] {
     c->mediationInitialized = true;
+    c->say("mediation: initialized");
     c->mediation.onSdkInitialized.notify();
   });
 }
@@ -213,8 +240,10 @@ void SimulatedAds::Core::Mediation::initializeSdk() {
 void SimulatedAds::Core::Mediation::loadInterstitial(const std::string& adUnitId) {
   bool ok = false;
   std::size_t load = core_.startLoad(AdSdk::Mediation, AdKind::Interstitial, adUnitId, ok);
+  core_.say("mediation: interstitial load");
   core_.schedule(core_.options.loadDelay, [c = &core_, load, ok, unit = adUnitId] {
     c->finishLoad(load, ok);
+    c->say(ok ? "mediation: interstitial loaded" : "mediation: interstitial failed to load (204 no fill)");
     if (!ok) {
       c->log.debug("ads: mediation interstitial failed to load");
       c->mediation.onInterstitialLoadFailed.notify(unit, AdError{204, "no fill"});
@@ -228,9 +257,14 @@ void SimulatedAds::Core::Mediation::loadInterstitial(const std::string& adUnitId
 
 void SimulatedAds::Core::Mediation::showInterstitial(const std::string& adUnitId) {
   auto ready = std::find(core_.mediationReady.begin(), core_.mediationReady.end(), adUnitId);
-  if (ready == core_.mediationReady.end() || core_.open) {
-    AdError error{-1, ready == core_.mediationReady.end() ? "no ad loaded" : "an ad is already showing"};
+  core_.say("mediation: interstitial show");
+  if (ready == core_.mediationReady.end() || core_.open || core_.options.displayFails) {
+    AdError error{-1, ready == core_.mediationReady.end() ? "no ad loaded"
+                      : core_.open                        ? "an ad is already showing"
+                                                          : "the ad could not be displayed"};
+    if (ready != core_.mediationReady.end() && !core_.open) core_.mediationReady.erase(ready);
     core_.schedule(0, [c = &core_, unit = adUnitId, error] {
+      c->say("mediation: interstitial failed to display (" + error.message + ")");
       c->mediation.onInterstitialAdFailedToDisplay.notify(unit, error, infoFor(unit));
     });
     return;
@@ -238,8 +272,10 @@ void SimulatedAds::Core::Mediation::showInterstitial(const std::string& adUnitId
   core_.mediationReady.erase(ready);
   core_.open = OpenInterstitial{AdSdk::Mediation, adUnitId};
   core_.log.info("ads: mediation interstitial shown");
-  core_.schedule(
-      0, [c = &core_, unit = adUnitId] { c->mediation.onInterstitialDisplayed.notify(unit, infoFor(unit)); });
+  core_.schedule(0, [c = &core_, unit = adUnitId] {
+    c->say("mediation: interstitial displayed");
+    c->mediation.onInterstitialDisplayed.notify(unit, infoFor(unit));
+  });
 }
 
 SimulatedAds::SimulatedAds(Log& log, AdSettings settings, SimulatedAdsOptions options)
@@ -252,6 +288,35 @@ SimulatedAds::~SimulatedAds() = default;
 AdServingSdk& SimulatedAds::serving() { return core_->serving; }
 MediationSdk& SimulatedAds::mediation() { return core_->mediation; }
 void SimulatedAds::setOptions(SimulatedAdsOptions options) { core_->options = std::move(options); }
+void SimulatedAds::setTrace(const Trace* trace) { core_->trace = trace; }
+
+bool parseAdsOptions(std::string_view text, SimulatedAdsOptions& out, std::string& error) {
+  auto pattern = [](std::string_view p) {
+    return !p.empty() && p.find_first_not_of("sf") == std::string_view::npos;
+  };
+  while (!text.empty()) {
+    std::size_t comma = text.find(',');
+    std::string_view item = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    std::size_t eq = item.find('=');
+    std::string_view key = item.substr(0, eq), value = eq == std::string_view::npos ? "" : item.substr(eq + 1);
+    float seconds = 0;
+    if (key == "serving" && pattern(value))
+      out.servingPattern = value;
+    else if (key == "mediation" && pattern(value))
+      out.mediationPattern = value;
+    else if (key == "delay" && parseFloat(value, seconds) && seconds >= 0 && seconds <= 3600)
+      out.loadDelay = seconds;
+    else if (key == "display" && (value == "fail" || value == "ok"))
+      out.displayFails = value == "fail";
+    else {
+      error = "--ads takes serving=PATTERN, mediation=PATTERN (letters s and f), delay=SECONDS, display=fail|ok; "
+              "not \"" + std::string(item) + "\"";
+      return false;
+    }
+  }
+  return true;
+}
 const SimulatedAdsOptions& SimulatedAds::options() const { return core_->options; }
 double SimulatedAds::clock() const { return core_->clock; }
 const std::vector<SimulatedAds::Banner>& SimulatedAds::banners() const { return core_->banners; }
@@ -286,11 +351,13 @@ void SimulatedAds::closeInterstitial() {
   c.log.info("ads: interstitial closed");
   if (was.sdk == AdSdk::Serving) {
     std::shared_ptr<SimInterstitial> ad = std::move(c.openServing);
-    c.schedule(0, [ad] {
+    c.schedule(0, [ad, cp = &c] {
+      cp->say("serving: interstitial closed");
       if (ad) ad->onAdClosed.notify();
     });
   } else {
     c.schedule(0, [cp = &c, unit = was.adUnitId] {
+      cp->say("mediation: interstitial hidden");
       cp->mediation.onInterstitialHidden.notify(unit, infoFor(unit));
     });
   }
@@ -305,6 +372,7 @@ void SimulatedAds::clickInterstitial() {
   Core& c = *core_;
   if (!c.open || c.open->sdk != AdSdk::Mediation) return;
   c.schedule(0, [cp = &c, unit = c.open->adUnitId] {
+    cp->say("mediation: interstitial clicked");
     cp->mediation.onInterstitialClicked.notify(unit, infoFor(unit));
   });
 }

@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/Trace.h"
 #include "platform/Log.h"
 #include "platform/ads/Ads.h"
 
@@ -22,7 +24,13 @@ struct SimulatedAdsOptions {
   /// the last letter repeats ("ffs": fail, fail, then succeed from then on). Empty: all succeed.
   std::string servingPattern;
   std::string mediationPattern;
+  /// A loaded interstitial fails to display when shown, as a real SDK's can.
+  bool displayFails = false;
 };
+
+/// Reads `--ads` settings: comma-separated "serving=PATTERN", "mediation=PATTERN", "delay=SECONDS",
+/// "display=fail"; false, saying what is wrong, otherwise.
+bool parseAdsOptions(std::string_view text, SimulatedAdsOptions& out, std::string& error);
 
 enum class AdSdk { Serving, Mediation };
 enum class AdKind { Banner, Interstitial };
@@ -59,6 +67,9 @@ class SimulatedAds final : public Ads {
   const AdSettings& settings() const override { return settings_; }
 
   void setSettings(AdSettings settings) { settings_ = std::move(settings); }
+  /// Where the calls the game makes and the notifications sent back are recorded, never with an id
+  /// or the key.
+  void setTrace(const Trace* trace);
   void setOptions(SimulatedAdsOptions options);
   const SimulatedAdsOptions& options() const;
 

@@ -40,9 +40,19 @@ void HeadlessRenderer::render(Camera& camera) {
   Ref<Camera> previous = settings_.currentCamera;
   settings_.currentCamera = &camera;
   const auto frustum = camera.frustumPlanes();
+  // Recorded before the hooks run, as the camera stands for this render; a hook may render another
+  // camera from inside this one.
+  if (trace_ && trace_->on(TraceChannel::Render)) {
+    int drawn = 0;
+    for (MeshRenderer* r : scene_.findObjectsOfType<MeshRenderer>())
+      if (drawnBy(r->gameObject(), camera, frustum)) ++drawn;
+    trace_->cameraRender(camera, settings_, depth_, drawn);
+  }
+  ++depth_;
   scene_.forEachLive(kHookBeforeRender, [&](SceneComponent& c) {
     if (drawnBy(c.gameObject(), camera, frustum)) c.onBeforeObjectRender();
   });
+  --depth_;
   recordEffects(camera, frustum);
   settings_.currentCamera = previous;
 }

@@ -79,6 +79,8 @@ class HeadlessRenderer : public FrameRenderer {
   std::vector<View> lastLive_;
   std::uint64_t viewEpoch_ = 0;
   std::vector<Drawn> drawn_;
+  /// How many renders enclose the one running now.
+  int depth_ = 0;
 };
 
 }  // namespace bus::engine

@@ -57,6 +57,9 @@ constexpr Action kActions[] = {
     {"choose", Kind::Choose, "choose <Object/Path> <index>"},
     {"slide", Kind::Slide, "slide <Object/Path> <value>"},
     {"hit", Kind::Hit, "hit <Object/Path> <speed>"},
+    {"ground", Kind::Ground, "ground <Wheel/Path> <forwardSlip> <sidewaysSlip> [<Collider/Path>] | ground <Wheel/Path> none"},
+    {"button", Kind::OverlayButton, "button \"<label>\""},
+    {"close-ad", Kind::CloseAd, "close-ad"},
 };
 
 const Action& actionOf(Kind k) {
@@ -249,9 +252,13 @@ bool parseEvent(const std::string& action, const std::vector<std::string>& a, In
     case Kind::Accel:
       ok = n(3) && parseFloat(a[0], e.x) && parseFloat(a[1], e.y) && parseFloat(a[2], e.z);
       break;
+    case Kind::CloseAd:
+      ok = n(0);
+      break;
     case Kind::Press:
     case Kind::Down:
     case Kind::Up:
+    case Kind::OverlayButton:
       ok = n(1);
       break;
     case Kind::Type:
@@ -266,6 +273,15 @@ bool parseEvent(const std::string& action, const std::vector<std::string>& a, In
       break;
     case Kind::Hit:
       ok = n(2) && parseFloat(a[1], e.x) && e.x >= 0;
+      break;
+    case Kind::Ground:
+      if (n(2)) {
+        ok = a[1] == "none";
+      } else {
+        ok = (n(3) || n(4)) && parseFloat(a[1], e.x) && parseFloat(a[2], e.y);
+        e.down = true;
+        if (ok && n(4)) e.text = a[3];
+      }
       break;
   }
   if (!ok) {
@@ -311,9 +327,12 @@ std::string formatEvent(const InputEvent& e) {
       add(f(e.y));
       add(f(e.z));
       break;
+    case Kind::CloseAd:
+      break;
     case Kind::Press:
     case Kind::Down:
     case Kind::Up:
+    case Kind::OverlayButton:
       add(e.name);
       break;
     case Kind::Type:
@@ -328,6 +347,16 @@ std::string formatEvent(const InputEvent& e) {
     case Kind::Hit:
       add(e.name);
       add(f(e.x));
+      break;
+    case Kind::Ground:
+      add(e.name);
+      if (!e.down) {
+        add("none");
+        break;
+      }
+      add(f(e.x));
+      add(f(e.y));
+      if (!e.text.empty()) add(e.text);
       break;
   }
   return out;

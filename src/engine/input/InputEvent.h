@@ -15,6 +15,11 @@
 //   choose <Object/Path> <n>     picks option n of the drop-down list
 //   slide <Object/Path> <value>  drags the slider to the value
 //   hit <Object/Path> <speed>    the object's collider is hit at <speed> m/s relative speed
+//   ground <Wheel/Path> <forwardSlip> <sidewaysSlip> [<Collider/Path>]
+//   ground <Wheel/Path> none     overrides the wheel collider's ground hit for this frame: its slips
+//                                and what it stands on (a collider, with its object's tag), or no contact
+//   button "<label>"             clicks the overlay's button of that label in this frame
+//   close-ad                     closes the interstitial on the screen, as its close button does
 //
 // Words with spaces are written in double quotes; inside them \" is a quote, \\ a backslash,
 // \n a line break and \xHH any other byte.
@@ -28,19 +33,20 @@
 namespace bus::engine {
 
 struct InputEvent {
-  enum class Kind { Key, Axis, Mouse, Pointer, Touch, Accel, Press, Down, Up, Type, Choose, Slide, Hit };
+  // Kinds from Press on name an object path (or a label) first.
+  enum class Kind { Key, Axis, Mouse, Pointer, Touch, Accel, CloseAd, Press, Down, Up, Type, Choose, Slide, Hit, Ground, OverlayButton };
   Kind kind = Kind::Key;
   Key key = Key::A;
-  /// key, mouse: held down (else released).
+  /// key, mouse: held down (else released); ground: in contact.
   bool down = false;
   /// The mouse button, the touch's finger, the drop-down option.
   int number = 0;
   TouchPhase phase = TouchPhase::Began;
-  /// pointer, touch: x y; accel: x y z; axis, slide: x; hit: x is the speed.
+  /// pointer, touch: x y; accel: x y z; axis, slide: x; hit: x is the speed; ground: the slips.
   float x = 0, y = 0, z = 0;
-  /// The axis name or the object path.
+  /// The axis name, the object path or the overlay button's label.
   std::string name;
-  /// What type enters.
+  /// What type enters; ground: the collider's path.
   std::string text;
 
   bool operator==(const InputEvent&) const = default;

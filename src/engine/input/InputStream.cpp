@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Dropdown.h"
 #include "platform/widgets/EventTrigger.h"
@@ -54,6 +55,9 @@ void InputStream::deliver(const FrameInput& frame, Input& port, Scene& scene, Lo
       case Kind::Accel:
         port.setAcceleration({e.x, e.y, e.z});
         break;
+      case Kind::OverlayButton:
+      case Kind::CloseAd:
+        break;  // the runtime takes these: the overlay pass, the ad simulation
       default:
         deliverToScene(e, scene, log);
         break;
@@ -124,6 +128,23 @@ void InputStream::deliverToScene(const InputEvent& e, Scene& scene, Log& log) {
       if (RigidBody* body = c->attachedRigidbody(); body && &body->gameObject() != o) add(body->gameObject());
       for (const Ref<SceneComponent>& r : receivers)
         if (SceneComponent* comp = r.get(); comp && comp->isActiveAndEnabled()) comp->onHit(hit);
+      break;
+    }
+    case Kind::Ground: {
+      WheelCollider* w = o ? o->getComponent<WheelCollider>() : nullptr;
+      if (!w) return missing("wheel collider");
+      w->isGrounded = e.down;
+      if (!e.down) {
+        w->groundHit = WheelHit{};
+        break;
+      }
+      w->groundHit.forwardSlip = e.x;
+      w->groundHit.sidewaysSlip = e.y;
+      if (e.text.empty()) break;
+      GameObject* under = scene.find(e.text);
+      Collider* c = under ? under->getComponent<Collider>() : nullptr;
+      if (!c) return log.warning(what + ": no active collider at \"" + e.text + "\"");
+      w->groundHit.collider = c;
       break;
     }
     default:

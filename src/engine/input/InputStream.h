@@ -5,6 +5,7 @@
 // accelerometer, widget events by object path and scripted hits. Recording taps the frames here.
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -14,10 +15,14 @@
 
 namespace bus::engine {
 
+/// No frame is longer than this, whatever its source says.
+inline constexpr float kLongestFrame = 1.0f;
+
 /// What one frame brings.
 struct FrameInput {
-  /// Unscaled seconds of the frame; 0 leaves it to the runtime's fixed frame time.
-  float seconds = 0;
+  /// Unscaled seconds of the frame, 0 … 1 (a real clock may give the same instant twice); none
+  /// leaves it to the runtime's fixed frame time.
+  std::optional<float> seconds;
   std::vector<InputEvent> events;
 };
 
@@ -25,7 +30,7 @@ class InputStream {
  public:
   /// Adds an event to the coming frame.
   void push(InputEvent e) { next_.events.push_back(std::move(e)); }
-  /// The coming frame's unscaled seconds (the window's real elapsed time).
+  /// The coming frame's unscaled seconds (the window's real elapsed time, a recording's frame).
   void setFrameSeconds(float seconds) { next_.seconds = seconds; }
   /// The coming frame's input so far.
   const FrameInput& pending() const { return next_; }

@@ -95,7 +95,7 @@ bool Recording::parse(std::string_view text, Recording& out, std::string& error)
     } else if (w[0] == "frame") {
       int n = 0;
       float s = 0;
-      if (w.size() != 3 || !parseInt(w[1], n) || !parseFloat(w[2], s) || !(s > 0))
+      if (w.size() != 3 || !parseInt(w[1], n) || !parseFloat(w[2], s) || !(s >= 0 && s <= kLongestFrame))
         return fail("expected: frame <number> <seconds>");
       if (n > kMostFrames)
         return fail("frame " + w[1] + " is past a year of frames (" + std::to_string(kMostFrames) + ")");
@@ -175,7 +175,7 @@ void RecordingWriter::frame(int number, const FrameInput& input) {
   frames_ = number - first_;
   if (input.events.empty() && input.seconds == lastSeconds_) return;
   lastSeconds_ = input.seconds;
-  line("frame " + std::to_string(frames_) + " " + exactFloat(input.seconds));
+  line("frame " + std::to_string(frames_) + " " + exactFloat(input.seconds.value_or(0)));
   for (const InputEvent& e : input.events) line(formatEvent(e));
 }
 
@@ -194,7 +194,7 @@ bool RecordingWriter::finish(std::string& error) {
 void RecordingPlayer::write(InputStream& stream, int frame) const {
   if (frame < 1 || frame > frames()) return;
   FrameInput f = recording_.frame(frame);
-  stream.setFrameSeconds(f.seconds);
+  if (f.seconds) stream.setFrameSeconds(*f.seconds);
   for (InputEvent& e : f.events) stream.push(std::move(e));
 }
 

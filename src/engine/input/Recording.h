@@ -10,6 +10,7 @@
 //   frame 1 0.0166666675                   frame 1 takes 1/60 s; then its events, one a line:
 //   press Canvas/Submit                      the input stream's events (engine/input/InputEvent.h)
 //   frame 240 0.0166666675                 frames left out have no events and the last time
+//   frame 241 0                            a frame takes 0 … 1 s: a real clock may repeat an instant
 //   end 7000 1c9f03a2                      the number of frames, and a check of all the above
 //
 // A file that is cut short, edited or damaged fails the check and is refused; so is a file of a
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +73,7 @@ class RecordingWriter {
   std::ofstream out_;
   std::uint32_t check_ = 2166136261u;
   int first_ = 0, frames_ = 0;
-  float lastSeconds_ = 0;
+  std::optional<float> lastSeconds_;
 };
 
 /// Plays a recording into the input stream, a frame at a time.

@@ -301,11 +301,12 @@ void Window::pollEvents() {
     sentTilt_ = tilt;
     push(InputEvent::accelEvent({tilt, 0, -1}));
   }
-  // The real time since the last frame; the runtime bounds it.
+  // The real time since the last frame, bounded so that a stall does not launch the bus.
   Uint64 now = SDL_GetPerformanceCounter();
   if (stream && realTime_ && lastCounter_ != 0)
-    stream->setFrameSeconds(static_cast<float>(static_cast<double>(now - lastCounter_) /
-                                               static_cast<double>(SDL_GetPerformanceFrequency())));
+    stream->setFrameSeconds(std::min(static_cast<float>(static_cast<double>(now - lastCounter_) /
+                                                        static_cast<double>(SDL_GetPerformanceFrequency())),
+                                     runtime_ ? runtime_->options().maxFrameSeconds : 0.1f));
   lastCounter_ = now;
 }
 

@@ -24,6 +24,7 @@ class WindowRenderer : public FrameRenderer {
   WindowRenderer(Scene& scene, RenderSettings& settings) : pass_(scene, settings), settings_(settings) {}
 
   void renderFrame() override { pass_.renderFrame(); }
+  void setTrace(const Trace* trace) override { pass_.setTrace(trace); }
   void render(Camera& camera) override {
     pass_.render(camera);
     if (!camera.targetTexture) return;  // the screen's cameras are drawn every frame anyway

@@ -19,7 +19,9 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
   ++playCount_;
   if (!shot) return;
+  ++oneShots_;
   lastShot_ = shot;
+  lastShotVolume_ = volumeScale;
   constexpr std::size_t kWaiting = 16;
   if (shots_.size() >= kWaiting) shots_.erase(shots_.begin());
   shots_.push_back({shot, volumeScale});

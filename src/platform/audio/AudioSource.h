@@ -38,6 +38,9 @@ class AudioSource : public SceneComponent {
   /// How many times Play or PlayOneShot started a sound, for tests.
   int playCount() const { return playCount_; }
   const std::shared_ptr<AudioClip>& lastOneShot() const { return lastShot_; }
+  /// How many one-shots were started, and the volume scale of the last.
+  int oneShotCount() const { return oneShots_; }
+  float lastOneShotVolume() const { return lastShotVolume_; }
 
   struct Shot {
     std::shared_ptr<AudioClip> clip;
@@ -60,6 +63,8 @@ class AudioSource : public SceneComponent {
   float position_ = 0;
   float length_ = 0;
   int playCount_ = 0;
+  int oneShots_ = 0;
+  float lastShotVolume_ = 1;
   std::shared_ptr<AudioClip> lastShot_;
   std::vector<Shot> shots_;
 };
