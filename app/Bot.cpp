@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <tuple>
 #include <utility>
@@ -40,18 +41,14 @@ const char* phaseName(int phase) {
   return phase >= 0 && phase < 4 ? names[phase] : "?";
 }
 
-int activeChildren(GameObject* o) {
-  if (!o || !o->activeInHierarchy()) return 0;
-  int n = 0;
-  for (Transform* c : o->transform().children()) n += c->gameObject().activeSelf() ? 1 : 0;
-  return n;
-}
-
 std::string textOf(engine::Runtime& rt, const std::string& path) {
   GameObject* o = rt.scene().find(path);
   Text* t = o ? o->getComponent<Text>() : nullptr;
   return t ? t->text : "";
 }
+
+/// The count of riders aboard, as the drive's screen shows it.
+int aboard(engine::Runtime& rt) { return std::atoi(textOf(rt, "RouteCanvas/Guide/Aboard").c_str()); }
 
 Bot::Stage named(std::string name) {
   Bot::Stage s;
@@ -181,6 +178,12 @@ void Bot::settlePurchase(engine::Runtime& rt) {
 void Bot::act(engine::Runtime& rt) {
   if (finished_) return;
   if (rt.activeSceneName() != scene_) {
+    Earning* left = scene_ == "Day_Scene" ? &routeEarned_ : scene_ == "Day_Car" ? &parkingEarned_ : nullptr;
+    if (left) {
+      left->rupiah += rt.store().getInt(keys::Money) - sceneMoney_;
+      left->seconds += rt.time().unscaledTime - sceneStart_;
+    }
+    sceneMoney_ = rt.store().getInt(keys::Money);
     scene_ = rt.activeSceneName();
     step_ = 0;
     stepStart_ = sceneStart_ = rt.time().unscaledTime;
@@ -246,10 +249,9 @@ void Bot::garage(engine::Runtime& rt) {
     say(rt, "the profile was taken: \"Ana\", 27 years");
   }
   if (!drove_) {
-    // The first visit: a second bus, dressed up and upgraded, then off to drive it.
-    static const char* presses[] = {"Canvas/SelectButtons/Next",
-                                    "Canvas/MainMenu/Buy",
-                                    "Canvas/MainMenu/Customize",
+    // The first visit: the first bus dressed up and upgraded from the money a new player has,
+    // then off to drive it; the second bus waits until it has been earned.
+    static const char* presses[] = {"Canvas/MainMenu/Customize",
                                     "Canvas/CustomizeMenu/Paint/Body4",
                                     "Canvas/CustomizeMenu/Paint/Neon2",
                                     "Canvas/CustomizeMenu/Boneka/Item0",
@@ -263,9 +265,7 @@ void Bot::garage(engine::Runtime& rt) {
     if (step_ >= kPresses) return;
     const std::string path = presses[step_];
     if (!shown(rt, path)) return;
-    if (path == "Canvas/MainMenu/Buy")
-      buy(rt, path, "bus 2", "second bus bought");
-    else if (path == "Canvas/ShopWindow/Buy")
+    if (path == "Canvas/ShopWindow/Buy")
       buy(rt, path, "a doll for the dashboard", "accessory fitted");
     else if (path == "Canvas/UpgradeMenu/Engine")
       buy(rt, path, "an engine upgrade", "upgrade bought");
@@ -277,7 +277,7 @@ void Bot::garage(engine::Runtime& rt) {
       press(rt, path);
     if (path == "Canvas/SelectButtons/Drive") {
       int car = s.getInt(keys::CarID);
-      if (s.getInt(keys::compose(keys::CarColor, 1)) == 4) reach("bus painted", "paint 5, neon 3");
+      if (s.getInt(keys::compose(keys::CarColor, car)) == 4) reach("bus painted", "paint 5, neon 3");
       say(rt, "off to drive bus " + std::to_string(car + 1));
     }
     next(rt);
@@ -288,7 +288,7 @@ void Bot::garage(engine::Runtime& rt) {
     say(rt, "back in the garage with " + money(s.getInt(keys::Money)));
   }
   if (level_ >= options_.levels.size()) {
-    finished_ = true;
+    buySecondBus(rt);
     return;
   }
   int level = options_.levels[level_];
@@ -315,6 +315,49 @@ void Bot::garage(engine::Runtime& rt) {
       press(rt, "Canvas/LevelsMenu/Confirm/Play");
       break;
     default:
+      return;
+  }
+  next(rt);
+}
+
+void Bot::buySecondBus(engine::Runtime& rt) {
+  const KeyValueStore& s = rt.store();
+  if (s.getInt(keys::compose(keys::Car, 1)) == keys::kYes) {
+    if (buying_.empty()) finished_ = true;
+    return;
+  }
+  switch (step_) {
+    case 0:
+      if (!shown(rt, "Canvas/SelectButtons/Next")) return;
+      press(rt, "Canvas/SelectButtons/Next");
+      break;
+    case 1: {
+      // The price as the garage shows it, "Rp. 5000", against the money.
+      std::string shownPrice = textOf(rt, "Canvas/MainMenu/Price");
+      std::size_t digits = shownPrice.find_first_of("0123456789");
+      int price = digits == std::string::npos ? 0 : std::atoi(shownPrice.c_str() + digits);
+      int balance = s.getInt(keys::Money);
+      if (balance >= price && shown(rt, "Canvas/MainMenu/Buy")) {
+        buy(rt, "Canvas/MainMenu/Buy", "bus 2 from what was earned", "second bus bought");
+        break;
+      }
+      if (extraLevels_ >= options_.extraLevels || options_.levels.empty()) {
+        say(rt, "bus 2 costs " + shownPrice + ", still " + money(price - balance) + " short");
+        finished_ = true;
+        return;
+      }
+      // Short of it: back to the bus it owns, and one more parking level for the money.
+      ++extraLevels_;
+      say(rt, "bus 2 costs " + shownPrice + ": " + money(price - balance) + " short, one more parking level");
+      press(rt, "Canvas/SelectButtons/Prev");
+      options_.levels.push_back(options_.levels.back());
+      step_ = 0;
+      stepStart_ = rt.time().unscaledTime;
+      return;
+    }
+    default:
+      // The purchase is refused: nothing more to do here.
+      if (buying_.empty()) finished_ = true;
       return;
   }
   next(rt);
@@ -513,28 +556,25 @@ void Bot::drive(engine::Runtime& rt) {
         if (d < best) best = d, nearest = static_cast<int>(n);
       }
       atStop_ = nearest < 0 ? 0 : nearest;
-      // The stop hides its waiting riders as the bus pulls in, so they are looked up through the stop.
-      GameObject* stop = rt.scene().find("Route/BusStop" + std::to_string(atStop_ + 1));
-      Transform* waiting = stop ? stop->transform().find("Waiting") : nullptr;
+      aboardAtStop_ = aboard(rt);
+      moneyAtStop_ = rt.store().getInt(keys::Money);
       bool first = static_cast<std::size_t>(atStop_) < stopDone_.size() && !stopDone_[atStop_];
-      std::ostringstream line;
-      line << "stops at bus stop " << atStop_ + 1;
-      if (!first)
-        line << " again";
-      else if (waiting)
-        line << ": " << waiting->childCount() << " passengers board";
-      else if (stop && stop->transform().find("Alighted"))
-        line << ": passengers get off";
-      say(rt, line.str());
+      say(rt, "stops at bus stop " + std::to_string(atStop_ + 1) + (first ? "" : " again") + ", " +
+                  std::to_string(aboardAtStop_) + " aboard");
     }
     return;
   }
   if (atStop_ >= 0) {
-    std::string base = "Route/BusStop" + std::to_string(atStop_ + 1);
-    bool first = static_cast<std::size_t>(atStop_) < stopDone_.size() && !stopDone_[atStop_];
-    if (GameObject* off = rt.scene().find(base + "/Alighted"); first && off && activeChildren(off) > 0)
-      say(rt,
-          std::to_string(activeChildren(off)) + " passengers got off at stop " + std::to_string(atStop_ + 1));
+    // What the screen showed while the stop ran: the count aboard and the fares paid.
+    int now = aboard(rt), paid = rt.store().getInt(keys::Money) - moneyAtStop_;
+    std::ostringstream line;
+    if (now > aboardAtStop_)
+      line << now - aboardAtStop_ << " passengers boarded at stop " << atStop_ + 1 << ", " << now << " aboard";
+    else if (now < aboardAtStop_)
+      line << aboardAtStop_ - now << " passengers got off at stop " << atStop_ + 1 << " and paid " << money(paid);
+    else
+      line << "nobody got on or off at stop " << atStop_ + 1;
+    say(rt, line.str());
     if (static_cast<std::size_t>(atStop_) < stopDone_.size() && !stopDone_[atStop_]) {
       stopDone_[atStop_] = true;
       ++stopsServed_;
@@ -560,7 +600,8 @@ void Bot::drive(engine::Runtime& rt) {
     day.note = "the scene has no DayNightCycle on \"Sun\"";
     say(rt, "no day-night cycle in the scene: the drive ends after the route");
   }
-  bool done = dayDone_ || (!options_.wholeDay && routeDone);
+  // Riders still aboard are taken on to where they get off before the drive ends.
+  bool done = (dayDone_ || (!options_.wholeDay && routeDone)) && aboard(rt) == 0;
   if (route_.empty() || (done && !options_.keepDriving)) {
     next(rt);
     return;

@@ -32,6 +32,12 @@ class Bot {
     bool skipped = false;
     std::string note;
   };
+  /// Money earned in one kind of play, and the time played at it.
+  struct Earning {
+    int rupiah = 0;
+    float seconds = 0;
+    float perMinute() const { return seconds > 0 ? rupiah * 60.0f / seconds : 0; }
+  };
   struct Options {
     /// Parking levels to play from the garage's level list, in order.
     std::vector<int> levels{0, 1, 2, 3, 4, 5};
@@ -41,6 +47,8 @@ class Bot {
     bool keepDriving = false;
     /// Gives up a stage that takes longer than this, in seconds of game time.
     float stageSeconds = 900;
+    /// Parking levels played again, at most, when the second bus is still out of reach.
+    int extraLevels = 4;
   };
 
   /// `say` gets each line of the timeline as it happens.
@@ -51,6 +59,9 @@ class Bot {
   /// Every stage reached, or one given up for good.
   bool finished() const { return finished_; }
   const std::vector<Stage>& stages() const { return stages_; }
+  /// Fares on the town route, and rewards of the parking levels.
+  const Earning& route() const { return routeEarned_; }
+  const Earning& parking() const { return parkingEarned_; }
 
  private:
   struct Waypoint {
@@ -61,6 +72,8 @@ class Bot {
 
   void profile(engine::Runtime& rt);
   void garage(engine::Runtime& rt);
+  /// Back from the parking levels: the second bus, if what was earned pays for it.
+  void buySecondBus(engine::Runtime& rt);
   void drive(engine::Runtime& rt);
   void park(engine::Runtime& rt);
   /// Backs onto the lot's trailer, if it has one: true once the trailer hangs on the bus.
@@ -104,6 +117,8 @@ class Bot {
   int step_ = 0;
   float stepStart_ = 0;
   float sceneStart_ = 0;
+  int sceneMoney_ = 0;
+  Earning routeEarned_, parkingEarned_;
 
   // What the fingers hold.
   bool gas_ = false, brake_ = false;
@@ -125,6 +140,8 @@ class Bot {
   int stopsServed_ = 0;
   std::vector<bool> stopDone_;
   int atStop_ = -1;
+  /// Riders aboard and the money as the bus came into the stop.
+  int aboardAtStop_ = 0, moneyAtStop_ = 0;
   int refuels_ = 0;
   int startDay_ = -1;
   int lastPhase_ = -1;
@@ -134,6 +151,7 @@ class Bot {
 
   // The parking levels.
   std::size_t level_ = 0;
+  int extraLevels_ = 0;
   int levelsParked_ = 0;
   std::vector<Vec3> parkPath_;
   std::size_t parkWaypoint_ = 0;

@@ -47,9 +47,11 @@ constexpr const char* kUsage = R"(usage:
   busgame tour [--save PATH] [--record FILE]
       plays a whole session headless with the bot at the controls, on a
       fresh save unless one is given, and prints what happened
-  busgame proving-ground [--bus N] [--levels E,S,B] [--csv DIR]
+  busgame proving-ground [--bus N] [--levels E,S,B] [--all] [--csv DIR]
       drives each bus model (or bus N) at those upgrade levels (default 0,0,0) through the standard
-      manoeuvres on flat test ground and prints its figures; --csv writes each run's trace
+      manoeuvres on flat test ground and slopes and prints its figures; --all prints one line for
+      each bus at every upgrade level, saying whether its figures are in range; --csv writes each
+      run's trace
   busgame components
       every component class that scene files can use, with its fields and operations
 

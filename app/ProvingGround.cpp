@@ -16,6 +16,7 @@
 #include "engine/physics/BulletPhysics.h"
 #include "engine/store/MemoryStore.h"
 #include "platform/ReflectJson.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "state/StoredKeys.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kKmh = 3.6f;
+/// The highest upgrade level the garage sells.
+constexpr int kTopLevel = 10;
 /// Seconds the bus stands after spawning, for its springs to settle.
 constexpr float kSettle = 1.5f;
 
@@ -141,6 +144,8 @@ class Run {
   float roll() const { return std::asin(std::clamp(car_->transform().right().y, -1.0f, 1.0f)) * kRad2Deg; }
   float uprightness() const { return car_->transform().up().y; }
   WheelCollider& wheel(int i) const { return *wheels_[i]; }
+  const VehicleController2017& car() const { return *car_; }
+  const RigidBody& body() const { return *body_; }
   GameObject& bus() const { return car_->gameObject(); }
   const std::vector<Sample>& trace() const { return trace_; }
 
@@ -186,10 +191,19 @@ class Run {
   float t_ = 0, yaw_ = 0, yawRate_ = 0;
 };
 
+/// Power at the driven wheels, kW: their motor force times the speed of the bus.
+float wheelPower(Run& r) {
+  float force = 0;
+  for (int i : {2, 3}) force += r.wheel(i).motorTorque / std::max(0.01f, r.wheel(i).radius);
+  return force * r.forwardSpeed() / kKmh / 1000;
+}
+
 void acceleration(Run& r, ProvingFigures& f) {
   r.hold(kSettle, 0, 0, false);
   float start = r.time();
   float best = 0, bestAt = start;
+  f.gears = r.car().numberOfGears;
+  int highest = r.car().currentGear;
   // Full throttle until the speed has stopped rising for a while.
   while (r.time() - bestAt < 8 && r.time() - start < 180) {
     r.step(1, 0, false);
@@ -199,11 +213,65 @@ void acceleration(Run& r, ProvingFigures& f) {
     if (v > best + 0.05f) best = v, bestAt = r.time();
     f.topSpeed = std::max(f.topSpeed, v);
     f.topSpeedShown = std::max(f.topSpeedShown, r.shown());
+    f.power = std::max(f.power, wheelPower(r));
+    highest = std::max(highest, r.car().currentGear);
   }
+  // Gears are taken one at a time, so every gear up to the highest was used.
+  f.gearsUsed = highest + 1;
+  // A minute more with the gas held: a bus at its top speed keeps its gear.
+  int changes = 0, gear = r.car().currentGear;
+  for (int n = Run::frames(60); n > 0; --n) {
+    r.step(1, 0, false);
+    if (r.car().currentGear != gear) ++changes, gear = r.car().currentGear;
+    f.topSpeed = std::max(f.topSpeed, r.speed());
+    f.topSpeedShown = std::max(f.topSpeedShown, r.shown());
+  }
+  f.shiftsPerMinute = static_cast<float>(changes);
 }
 
-/// From 60 km/h: `motor` and `hand` are what the driver holds from the moment of the press.
-StopFigures stop(Run& r, float motor, bool hand) {
+/// The BRAKE button holds the bus on the slope, then lets go with the gas held.
+HillStart hillStart(Run& r, float limit) {
+  HillStart h;
+  r.hold(2, 0, 0, true);
+  Vec3 from = r.position(), uphill = r.bus().transform().forward();
+  float start = r.time();
+  for (int n = Run::frames(limit); n > 0; --n) {
+    r.step(1, 0, false);
+    h.rollback = std::max(h.rollback, -Vec3::Dot(r.position() - from, uphill));
+    if (r.forwardSpeed() >= 10) {
+      h.to10 = r.time() - start;
+      break;
+    }
+  }
+  return h;
+}
+
+/// Reaches 5 km/h uphill within 15 s of a full-gas start.
+bool startsOn(const ProvingSetup& setup, float slope) {
+  Run r(setup, "start_" + std::to_string(static_cast<int>(slope)), slope);
+  if (!r.ok()) return false;
+  r.hold(2, 0, 0, true);
+  for (int n = Run::frames(15); n > 0; --n) {
+    r.step(1, 0, false);
+    if (r.forwardSpeed() >= 5) return true;
+  }
+  return false;
+}
+
+/// Whole percent, found by halving between a slope it starts on and one it does not.
+float steepestStart(const ProvingSetup& setup) {
+  int low = 0, high = 60;
+  if (startsOn(setup, static_cast<float>(high))) return static_cast<float>(high);
+  while (high - low > 1) {
+    int mid = (low + high) / 2;
+    (startsOn(setup, static_cast<float>(mid)) ? low : high) = mid;
+  }
+  return static_cast<float>(low);
+}
+
+/// From 60 km/h: `motor` and `hand` are what the driver holds from the moment of the press, which
+/// comes `late` seconds after the gas is let go (the distance counts from letting go).
+StopFigures stop(Run& r, float motor, bool hand, float late = 0) {
   StopFigures s;
   r.hold(kSettle, 0, 0, false);
   if (!r.accelerateTo(60)) return s;
@@ -211,8 +279,12 @@ StopFigures stop(Run& r, float motor, bool hand) {
   Vec3 from = r.position();
   float sb = -1, se = -1, vb = 0.8f * v0, ve = 0.1f * v0, travelled = 0;
   Vec3 last = from;
-  for (int n = Run::frames(30); n > 0; --n) {
-    r.step(motor, 0, hand);
+  int coast = Run::frames(late);
+  for (int n = Run::frames(60); n > 0; --n, --coast) {
+    if (coast > 0)
+      r.step(0, 0, false);
+    else
+      r.step(motor, 0, hand);
     Vec3 p = r.position();
     travelled += (p - last).magnitude();
     last = p;
@@ -267,6 +339,9 @@ CornerFigures corner(Run& r, float kmh) {
   CornerFigures c;
   r.hold(kSettle, 0, 0, false);
   if (!r.accelerateTo(kmh)) return c;
+  // Two seconds straight at the speed, so that the turn starts from it and not from an overshoot.
+  for (int n = Run::frames(2); n > 0; --n) r.step(r.cruise(kmh), 0, false);
+  c.entry = r.speed();
   // A second of the bus settling into the turn, then the best one-second average.
   std::vector<std::pair<float, float>> window;  // lateral acceleration, roll
   int settle = Run::frames(1.0f), span = Run::frames(1.0f);
@@ -336,6 +411,14 @@ bool parseLevels(const std::string& text, UpgradeLevels& l) {
   return true;
 }
 
+/// The bus as it stands: its body's length, its mass and the distance between its axles.
+void measureBus(Run& r, ProvingFigures& f) {
+  if (const BoxCollider* box = r.bus().getComponent<BoxCollider>()) f.length = box->size.z;
+  f.mass = r.body().mass;
+  Vec3 axles = r.wheel(0).transform().position() - r.wheel(2).transform().position();
+  f.wheelbase = std::fabs(Vec3::Dot(axles, r.bus().transform().forward()));
+}
+
 }  // namespace
 
 std::optional<ProvingFigures> runProvingGround(const ProvingSetup& setup, std::string& error) {
@@ -349,7 +432,10 @@ std::optional<ProvingFigures> runProvingGround(const ProvingSetup& setup, std::s
   const Job jobs[] = {
       {"acceleration", 0, 0, [&](Run& r) { acceleration(r, f); }},
       {"brake_button", 0, 0, [&](Run& r) { f.brakeButton = stop(r, 0, true); }},
+      {"brake_button_late", 0, 0, [&](Run& r) { f.brakeLate = stop(r, 0, true, 0.25f); }},
       {"reverse_pedal", 0, 0, [&](Run& r) { f.reversePedal = stop(r, -1, false); }},
+      {"lift_off", 0, 0, [&](Run& r) { f.liftOff = stop(r, 0, false); }},
+      {"hill_start_12", 12, 0, [&](Run& r) { f.hill12 = hillStart(r, 30); }},
       {"turning_circle", 0, 0, [&](Run& r) { f.turningCircle = turningCircle(r); }},
       {"full_lock_30", 0, 0, [&](Run& r) { f.at30 = corner(r, 30); }},
       {"full_lock_50", 0, 0, [&](Run& r) { f.at50 = corner(r, 50); }},
@@ -364,24 +450,65 @@ std::optional<ProvingFigures> runProvingGround(const ProvingSetup& setup, std::s
           "bus " + std::to_string(setup.bus) + " could not be spawned on the proving ground\n" + r.error();
       return std::nullopt;
     }
+    if (&job == &jobs[0]) measureBus(r, f);
     job.run(r);
   }
+  f.steepestStart = steepestStart(setup);
   return f;
 }
 
-void printProvingTable(std::ostream& out, const ProvingSetup& s, const ProvingFigures& f) {
-  auto num = [](float v, const char* unit, int digits = 1) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, *unit ? "%.*f %s" : "%.*f", digits, static_cast<double>(v), unit);
-    return std::string(buf);
+namespace {
+
+std::string num(float v, const char* unit, int digits = 1) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, *unit ? "%.*f %s" : "%.*f", digits, static_cast<double>(v), unit);
+  return buf;
+}
+
+// Padded by characters, not bytes: the units have a few that take two.
+std::string pad(const std::string& text, std::size_t width) {
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  return text + std::string(width > chars ? width - chars : 0, ' ');
+}
+
+std::string gearsText(const ProvingFigures& f) {
+  return std::to_string(f.gearsUsed) + " of " + std::to_string(f.gears);
+}
+
+std::string hillText(const HillStart& h) { return seconds(h.to10) + ", rolls back " + num(h.rollback, "m", 2); }
+
+}  // namespace
+
+std::vector<std::string> outOfRange(const ProvingFigures& f) {
+  std::vector<std::string> out;
+  auto check = [&](bool ok, const char* what) {
+    if (!ok) out.emplace_back(what);
   };
+  check(f.to50 && *f.to50 >= 12 && *f.to50 <= 20, "0-50");
+  check(f.topSpeed >= 70 && f.topSpeed <= 100, "top speed");
+  check(f.gears > 0 && f.gearsUsed == f.gears, "gears used");
+  check(f.shiftsPerMinute <= 1, "shifts at top speed");
+  check(f.hill12.to10 && *f.hill12.to10 <= 15, "hill start");
+  check(f.hill12.rollback < 0.5f, "roll-back");
+  check(f.steepestStart >= 12, "steepest start");
+  check(f.brakeButton.distance > 0 && f.brakeButton.distance <= 36.7f, "BRAKE stop");
+  check(f.brakeButton.mfdd >= 5.5f, "BRAKE deceleration");
+  check(!f.brakeButton.locked(), "BRAKE slides");
+  check(f.turningCircle >= 15 && f.turningCircle <= 26, "turning circle");
+  check(!f.at30.wheelLifted && !f.at50.rolledOver, "full lock");
+  check(f.holdsFacingUp && f.holdsFacingDown, "BRAKE on a slope");
+  return out;
+}
+
+void printProvingTable(std::ostream& out, const ProvingSetup& s, const ProvingFigures& f) {
   auto stopText = [&](const StopFigures& st) {
     return num(st.distance, "m") + ", MFDD " + num(st.mfdd, "m/s²", 2) +
            (st.locked() ? ", wheels slide" : "") + ", grip used " + num(st.peakSlip, "", 2);
   };
   auto cornerText = [&](const CornerFigures& c) {
-    std::string t =
-        num(c.lateral, "m/s²", 2) + ", roll " + num(c.roll, "°") + " (" + num(c.rollPerG(), "°/g") + ")";
+    std::string t = "from " + num(c.entry, "km/h") + ": " + num(c.lateral, "m/s²", 2) + ", roll " +
+                    num(c.roll, "°") + " (" + num(c.rollPerG(), "°/g") + ")";
     if (c.rolledOver) return t + ", ROLLED OVER";
     return t + (c.wheelLifted ? ", a wheel lifts" : ", all wheels down");
   };
@@ -391,13 +518,22 @@ void printProvingTable(std::ostream& out, const ProvingSetup& s, const ProvingFi
     const char* target;
   };
   const Row rows[] = {
+      {"bus", num(f.length, "m") + " long, " + num(f.mass / 1000, "t") + ", wheelbase " + num(f.wheelbase, "m", 2),
+       ""},
       {"0-50 km/h", seconds(f.to50), "12-20 s"},
       {"0-80 km/h", seconds(f.to80), ""},
       {"top speed", num(f.topSpeed, "km/h") + " (dashboard " + num(f.topSpeedShown, "km/h") + ")",
        "70-100 km/h"},
-      {"stop from 60, BRAKE", stopText(f.brakeButton), "<= 36.7 m, >= 5.0 m/s², no slide"},
+      {"power at the wheels", num(f.power, "kW", 0), ""},
+      {"gears used to top speed", gearsText(f), "all"},
+      {"gear changes at top speed", num(f.shiftsPerMinute, "a minute", 0), "<= 1 a minute"},
+      {"start on 12 %, to 10 km/h", hillText(f.hill12), "<= 15 s, < 0.5 m"},
+      {"steepest start", num(f.steepestStart, "%", 0), ">= 12 %"},
+      {"stop from 60, BRAKE", stopText(f.brakeButton), "<= 36.7 m, >= 5.5 m/s², no slide"},
+      {"stop from 60, BRAKE 0.25 s late", stopText(f.brakeLate), ""},
       {"stop from 60, reverse pedal", stopText(f.reversePedal), ""},
-      {"turning circle", num(f.turningCircle, "m"), "21-24 m"},
+      {"stop from 60, gas let go", stopText(f.liftOff), ""},
+      {"turning circle", num(f.turningCircle, "m"), "15-26 m"},
       {"full lock at 30 km/h", cornerText(f.at30), "several °/g"},
       {"full lock at 50 km/h", cornerText(f.at50), "stays on its wheels"},
       {"coast-down at 50 km/h", num(f.coastDown, "m/s²", 2), ""},
@@ -408,14 +544,54 @@ void printProvingTable(std::ostream& out, const ProvingSetup& s, const ProvingFi
   };
   out << "Bus" << s.bus << ", upgrades engine " << s.levels.engine << ", speed " << s.levels.speed
       << ", brake " << s.levels.brake << "\n";
-  // Padded by characters, not bytes: the units have a few that take two.
-  auto pad = [](const std::string& text, std::size_t width) {
-    std::size_t chars = 0;
-    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-    return text + std::string(width > chars ? width - chars : 0, ' ');
-  };
   for (const Row& r : rows)
-    out << "  " << pad(r.what, 28) << " " << pad(r.value, 62) << " " << r.target << "\n";
+    out << "  " << pad(r.what, 32) << " " << pad(r.value, 64) << " " << r.target << "\n";
+}
+
+namespace {
+struct Column {
+  const char* head;
+  std::size_t width;
+  std::function<std::string(const ProvingSetup&, const ProvingFigures&)> value;
+};
+
+const std::vector<Column>& columns() {
+  auto opt = [](const std::optional<float>& v) { return v ? num(*v, "") : std::string("-"); };
+  static const std::vector<Column> c = {
+      {"bus", 4, [](auto& s, auto&) { return std::to_string(s.bus); }},
+      {"lvl", 4, [](auto& s, auto&) { return std::to_string(s.levels.engine); }},
+      {"m", 5, [](auto&, auto& f) { return num(f.length, ""); }},
+      {"t", 5, [](auto&, auto& f) { return num(f.mass / 1000, ""); }},
+      {"kW", 5, [](auto&, auto& f) { return num(f.power, "", 0); }},
+      {"0-50 s", 7, [opt](auto&, auto& f) { return opt(f.to50); }},
+      {"top km/h", 9, [](auto&, auto& f) { return num(f.topSpeed, ""); }},
+      {"gears", 7, [](auto&, auto& f) { return gearsText(f); }},
+      {"shift/min", 10, [](auto&, auto& f) { return num(f.shiftsPerMinute, "", 0); }},
+      {"12% s", 6, [opt](auto&, auto& f) { return opt(f.hill12.to10); }},
+      {"back m", 7, [](auto&, auto& f) { return num(f.hill12.rollback, "", 2); }},
+      {"max %", 6, [](auto&, auto& f) { return num(f.steepestStart, "", 0); }},
+      {"BRAKE m", 8, [](auto&, auto& f) { return num(f.brakeButton.distance, ""); }},
+      {"m/s²", 5, [](auto&, auto& f) { return num(f.brakeButton.mfdd, "", 2); }},
+      {"late m", 7, [](auto&, auto& f) { return num(f.brakeLate.distance, ""); }},
+      {"lift m", 7, [](auto&, auto& f) { return num(f.liftOff.distance, ""); }},
+      {"circle m", 9, [](auto&, auto& f) { return num(f.turningCircle, ""); }},
+      {"roll °/g", 9, [](auto&, auto& f) { return num(f.at50.rollPerG(), ""); }},
+  };
+  return c;
+}
+}  // namespace
+
+void printProvingHeader(std::ostream& out) {
+  for (const Column& c : columns()) out << pad(c.head, c.width) << " ";
+  out << "in range\n";
+}
+
+void printProvingLine(std::ostream& out, const ProvingSetup& s, const ProvingFigures& f) {
+  for (const Column& c : columns()) out << pad(c.value(s, f), c.width) << " ";
+  std::vector<std::string> bad = outOfRange(f);
+  if (bad.empty()) out << "yes";
+  for (std::size_t i = 0; i < bad.size(); ++i) out << (i ? ", " : "NO: ") << bad[i];
+  out << "\n";
 }
 
 int busModelCount(const std::filesystem::path& sceneFolder) {
@@ -430,11 +606,16 @@ int provingGroundCommand(const std::filesystem::path& sceneFolder, const std::ve
   std::optional<int> bus;
   auto usage = [](const std::string& why) {
     std::cerr << "busgame: " << why
-              << "\nusage: busgame proving-ground [--bus N] [--levels E,S,B] [--csv DIR]\n";
+              << "\nusage: busgame proving-ground [--bus N] [--levels E,S,B] [--all] [--csv DIR]\n";
     return 2;
   };
+  bool all = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--all") {
+      all = true;
+      continue;
+    }
     if (a != "--bus" && a != "--levels" && a != "--csv") return usage("unknown argument " + a);
     if (i + 1 >= args.size()) return usage(a + " needs a value");
     const std::string& v = args[++i];
@@ -452,6 +633,24 @@ int provingGroundCommand(const std::filesystem::path& sceneFolder, const std::ve
   int count = busModelCount(sceneFolder);
   if (bus && *bus >= count) return usage("there is no bus " + std::to_string(*bus));
   int first = bus.value_or(0), last = bus.value_or(count - 1);
+  if (all) {
+    // Every level the garage sells, each upgrade at that level.
+    printProvingHeader(std::cout);
+    for (int b = first; b <= last; ++b)
+      for (int level = 0; level <= kTopLevel; ++level) {
+        setup.bus = b;
+        setup.levels = {level, level, level};
+        std::string error;
+        auto figures = runProvingGround(setup, error);
+        if (!figures) {
+          std::cerr << "busgame: " << error;
+          return 1;
+        }
+        printProvingLine(std::cout, setup, *figures);
+        std::cout.flush();
+      }
+    return 0;
+  }
   for (int b = first; b <= last; ++b) {
     setup.bus = b;
     std::string error;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -37,7 +38,19 @@ std::string list(const std::vector<int>& numbers) {
   return out.empty() ? "none" : out;
 }
 
-void summarise(engine::Runtime& rt, const std::vector<std::string>& scenes) {
+std::string clock(float seconds) {
+  int t = static_cast<int>(seconds);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", t / 60, t % 60);
+  return text;
+}
+
+std::string earned(const Bot::Earning& e, const char* where) {
+  return money(e.rupiah) + " " + where + " in " + clock(e.seconds) + " (" + money(static_cast<int>(e.perMinute())) +
+         " a minute)";
+}
+
+void summarise(engine::Runtime& rt, const std::vector<std::string>& scenes, const Bot& bot) {
   const KeyValueStore& s = rt.store();
   int car = s.getInt(keys::CarID);
   std::cout << "\ntour summary\n";
@@ -54,7 +67,8 @@ void summarise(engine::Runtime& rt, const std::vector<std::string>& scenes) {
             << s.getInt(keys::compose(keys::Brake, car)) << " times; body paint "
             << s.getInt(keys::compose(keys::CarColor, car)) + 1 << ", neon "
             << s.getInt(keys::compose(keys::NeonColor, car)) + 1 << "\n";
-  std::cout << "  money: " << money(s.getInt(keys::Money)) << "\n";
+  std::cout << "  money: " << money(s.getInt(keys::Money)) << "; earned " << earned(bot.route(), "on the route")
+            << " and " << earned(bot.parking(), "parking") << "\n";
   std::cout << "  game time: " << static_cast<int>(rt.time().unscaledTime) << " s in " << rt.time().frameCount
             << " frames; " << rt.log().count(LogLevel::Warning) << " warnings, "
             << rt.log().count(LogLevel::Error) << " errors\n";
@@ -122,7 +136,7 @@ static int playTourOn(const std::filesystem::path& sceneFolder, const std::files
 
   int frames = static_cast<int>(kLongestTour / options.frameSeconds);
   for (int i = 0; i < frames && !bot.finished() && !app.quitRequested(); ++i) runtime.step();
-  summarise(runtime, scenes);
+  summarise(runtime, scenes, bot);
   std::vector<std::string> missed;
   for (const Bot::Stage& st : bot.stages())
     if (!st.reached && !st.skipped) missed.push_back(st.name);

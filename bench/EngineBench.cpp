@@ -1,10 +1,15 @@
-// Frame cost against the number of components, and lookups against the size of the scene.
+// Frame cost against the number of components, lookups against the size of the scene, and reading a
+// scene file against the number of objects in it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine/Runtime.h"
+#include "engine/SceneLoader.h"
 #include "engine/store/MemoryStore.h"
 #include "platform/Reflect.h"
 
@@ -58,6 +63,26 @@ void BM_FindByTag(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(w.scene().findWithTag("Player"));
 }
 BENCHMARK(BM_FindByTag)->Arg(1000)->Arg(100000);
+
+// Reading grows with the file, not with its square: a large hand-made file must not hang the game.
+void BM_ReadSceneFile(benchmark::State& state) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("busgame-bench-scene-" + std::to_string(::getpid()) + ".json");
+  {
+    std::ofstream out(file);
+    out << "{\"objects\": [";
+    for (int i = 0; i < state.range(0); ++i) out << (i ? ", " : "") << "{\"name\": \"Box" << i << "\"}";
+    out << "]}";
+  }
+  for (auto _ : state) {
+    Json doc;
+    std::string error;
+    benchmark::DoNotOptimize(engine::SceneLoader::readFile(file, doc, error));
+  }
+  std::filesystem::remove(file);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadSceneFile)->Arg(50'000)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace bus

@@ -1,5 +1,6 @@
 #include "body/BodyRegistry.h"
 
+#include "body/BusRide.h"
 #include "body/FlashLight.h"
 #include "body/animvehicle.h"
 #include "body/audioterm.h"
@@ -10,8 +11,10 @@
 #include "body/passanger.h"
 #include "body/playoneshot.h"
 #include "body/rainglass.h"
+#include "body/RouteGuide.h"
 #include "body/sein.h"
 #include "body/spion.h"
+#include "body/StopRiders.h"
 #include "platform/Reflect.h"
 
 namespace bus {
@@ -29,6 +32,9 @@ void registerBody(Registry& r) {
   r.add<audioterm>("audioterm");
   r.add<mapontrigger>("mapontrigger");
   r.add<playoneshot>("playoneshot");
+  r.add<BusRide>("BusRide");
+  r.add<StopRiders>("StopRiders");
+  r.add<RouteGuide>("RouteGuide");
 }
 
 }  // namespace bus

@@ -31,6 +31,18 @@ void animvehicle::describe(ClassBuilder<animvehicle>& c) {
       .field("pass", &animvehicle::pass)
       .field("bensin", &animvehicle::bensin)
       .field("acc", &animvehicle::acc)
+      .field("doorLamp", &animvehicle::doorLamp)
+      .field("wiperLamp", &animvehicle::wiperLamp)
+      .field("mirrorLamp", &animvehicle::mirrorLamp)
+      .field("headlightLamp", &animvehicle::headlightLamp)
+      .field("highBeamLamp", &animvehicle::highBeamLamp)
+      .field("lowBeamLamp", &animvehicle::lowBeamLamp)
+      .field("brakeLampOn", &animvehicle::brakeLampOn)
+      .field("brakeLampOff", &animvehicle::brakeLampOff)
+      .field("leftLamp", &animvehicle::leftLamp)
+      .field("rightLamp", &animvehicle::rightLamp)
+      .field("hazardLamp", &animvehicle::hazardLamp)
+      .field("signalOffLamp", &animvehicle::signalOffLamp)
       .field("_door", &animvehicle::_door)
       .field("_wiper", &animvehicle::_wiper)
       .field("_engine", &animvehicle::_engine)
@@ -109,6 +121,29 @@ void animvehicle::onFrame() {
   if (GameObject* o = offaudio.get()) o->setActive(!_engine);
   for (const Ref<GameObject>& b : tombol)
     if (GameObject* o = b.get()) o->setActive(_engine);
+  showSwitches();
+}
+
+void animvehicle::showSwitches() {
+  auto lamp = [](const Ref<GameObject>& l, bool on) {
+    if (GameObject* o = l.get(); o && o->activeSelf() != on) o->setActive(on);
+  };
+  auto shown = [](const Ref<GameObject>& o) { return o.get() && o->activeSelf(); };
+  lamp(doorLamp, _door);
+  lamp(wiperLamp, _wiper);
+  lamp(mirrorLamp, _spion);
+  const lightsystem* l = light.get();
+  lamp(headlightLamp, l && l->_headlight);
+  lamp(highBeamLamp, l && l->_dim);
+  lamp(lowBeamLamp, l && !l->_dim);
+  lamp(brakeLampOn, l && l->_brake);
+  lamp(brakeLampOff, l && !l->_brake);
+  const sein* s = sen.get();
+  bool hazard = s && shown(s->hazzard), left = s && shown(s->senl), right = s && shown(s->senr);
+  lamp(hazardLamp, hazard);
+  lamp(leftLamp, left);
+  lamp(rightLamp, right);
+  lamp(signalOffLamp, s && !hazard && !left && !right);
 }
 
 void animvehicle::door() {

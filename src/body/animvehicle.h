@@ -50,6 +50,19 @@ class animvehicle : public SceneComponent {
   Ref<kmh> bensin;
   /// The player's bus's accessories: the panel's ACC OFF reaches the spawned bus through it.
   Ref<kumpulanacc> acc;
+  /// Lamps on the panel's buttons, each shown while its switch is on (ENGINE has startaudio).
+  Ref<GameObject> doorLamp;
+  Ref<GameObject> wiperLamp;
+  Ref<GameObject> mirrorLamp;
+  Ref<GameObject> headlightLamp;
+  Ref<GameObject> highBeamLamp;
+  Ref<GameObject> lowBeamLamp;
+  Ref<GameObject> brakeLampOn;
+  Ref<GameObject> brakeLampOff;
+  Ref<GameObject> leftLamp;
+  Ref<GameObject> rightLamp;
+  Ref<GameObject> hazardLamp;
+  Ref<GameObject> signalOffLamp;
   bool _door = false;
   bool _wiper = false;
   bool _engine = false;
@@ -78,6 +91,9 @@ class animvehicle : public SceneComponent {
   void accoff();
 
   static void describe(ClassBuilder<animvehicle>& c);
+
+ private:
+  void showSwitches();
 };
 
 }  // namespace bus

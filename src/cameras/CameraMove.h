@@ -7,7 +7,7 @@ namespace bus {
 
 class CameraMove : public OrbitCamera {
  public:
-  CameraMove() : OrbitCamera({.needsCamera = true, .freezesBody = true}) {}
+  CameraMove() : OrbitCamera({.needsCamera = true, .freezesBody = true, .keepsClear = true}) {}
   static void describe(ClassBuilder<CameraMove>& c) { describeOrbit(c); }
 
  protected:

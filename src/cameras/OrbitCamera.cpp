@@ -1,5 +1,6 @@
 #include "cameras/OrbitCamera.h"
 
+#include "cameras/CameraClearance.h"
 #include "platform/GameObject.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -75,7 +76,9 @@ void OrbitCamera::onFrame() {
   Vec3 aim = t->position();
   Vec3 desired = r * Vec3(0, 0, -distance) + Vec3(aim.x, aim.y + yOffset, aim.z);
   Transform& self = transform();
-  self.setPosition(Vec3::Lerp(self.position(), desired, Clamp01(static_cast<float>(cameraSpeed))));
+  Vec3 next = Vec3::Lerp(self.position(), desired, Clamp01(static_cast<float>(cameraSpeed)));
+  if (traits_.keepsClear) next = clearOfSolids(physics(), Vec3(aim.x, aim.y + yOffset, aim.z), next);
+  self.setPosition(next);
   self.setRotation(r);
 }
 

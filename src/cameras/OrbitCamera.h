@@ -57,6 +57,8 @@ class OrbitCamera : public SceneComponent {
   struct Traits {
     bool needsCamera;
     bool freezesBody;
+    /// Comes in front of a wall or house between it and its target rather than behind or in it.
+    bool keepsClear = false;
   };
   explicit OrbitCamera(Traits traits) : traits_(traits) {}
   /// The target the start routine takes; null when the searched object does not exist.

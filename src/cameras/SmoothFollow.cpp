@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cameras/CameraClearance.h"
 #include "driving/VehicleController2017.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
@@ -93,7 +94,8 @@ void SmoothFollow::onFrame() {
   float h = Lerp(self.position().y, wantedHeight, heightDamping * dt);
   Vec3 pos = look - Quat::Euler(0, yaw, 0) * Vec3::forward() * distance;
   pos.y = h;
-  self.setPosition(pos);
+  // After a crash the bus may stop nose to a wall with the camera swung behind it, or into a house.
+  self.setPosition(clearOfSolids(physics(), look, pos));
   self.lookAt(look, Vec3::up());
 }
 

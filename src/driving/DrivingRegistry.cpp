@@ -3,6 +3,8 @@
 #include "driving/ControllSelection.h"
 #include "driving/GearDisplay.h"
 #include "driving/InputSystem.h"
+#include "driving/ParkingBrakeHint.h"
+#include "driving/ParkingBrakeLamp.h"
 #include "driving/SkidMarks.h"
 #include "driving/SteeringWheel.h"
 #include "driving/Trailer.h"
@@ -29,6 +31,8 @@ void registerDriving(Registry& r) {
   r.add<uibutton>("uibutton");
   r.add<kmh>("kmh");
   r.add<GearDisplay>("GearDisplay");
+  r.add<ParkingBrakeLamp>("ParkingBrakeLamp");
+  r.add<ParkingBrakeHint>("ParkingBrakeHint");
   r.add<fuel>("fuel");
   r.add<spbu>("spbu");
   r.add<SkidMarks>("SkidMarks");

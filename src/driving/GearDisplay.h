@@ -1,7 +1,8 @@
 #pragma once
-// GearDisplay: writes the bus's gear on a dashboard text, "R" while it rolls backwards and the gear
-// counted from 1 otherwise. Left unset, the controller is the one on a parent object (the bus whose
-// dashboard this is) and the text the one on this object.
+// GearDisplay: writes the bus's drive direction and gear on a dashboard text, "D 3" or "R 1": the
+// direction the driver chose (the scene's InputSystem), or without one the way the bus rolls, and
+// the gear counted from 1. Left unset, the controller is the one on a parent object (the bus whose
+// dashboard this is), the text the one on this object and the input the scene's.
 
 #include "platform/Ref.h"
 #include "platform/SceneComponent.h"
@@ -12,11 +13,13 @@ template <class T>
 class ClassBuilder;
 class Text;
 class VehicleController2017;
+class InputSystem;
 
 class GearDisplay : public SceneComponent {
  public:
   Ref<VehicleController2017> vehicle;
   Ref<Text> gearText;
+  Ref<InputSystem> input;
 
   void onBegin() override;
   void onFrame() override;

@@ -1,5 +1,6 @@
 #include "driving/kmh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -65,7 +66,8 @@ void kmh::onFrame() {
   kaemha = roundToInt(speed);
   if (Text* t = kmhtex.get()) t->text = std::to_string(kaemha) + " km/h";
 
-  bensin -= kecepatanhabis * time().deltaTime;
+  // The tank holds between nothing and its capacity, however long the drive.
+  bensin = std::max(0.0f, std::min(bensin - kecepatanhabis * time().deltaTime, max));
   fuel = roundToInt(bensin);
   if (Text* t = solar.get()) t->text = std::to_string(fuel) + " L";
 

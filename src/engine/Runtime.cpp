@@ -94,7 +94,7 @@ Runtime::Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store,
       options_(std::move(options)),
       services_(std::move(store), *this, backends),
       scene_(services_, registry),
-      loader_(registry, options_.sceneFolder / "prefabs") {
+      loader_(registry, options_.sceneFolder / "prefabs", options_.sceneFolder / "sounds") {
   // The renderer draws this runtime's scene, so it is made once the scene is there.
   if (backends.renderer) services_.renderer_ = backends.renderer(scene_, services_.rendering_);
   if (!services_.renderer_)

@@ -8,6 +8,9 @@
 #include <unordered_map>
 
 #include "engine/RenderSettingsFile.h"
+#include "engine/TextFile.h"
+#include "engine/audio/ClipSound.h"
+#include "engine/audio/SoundFiles.h"
 #include "platform/Services.h"
 #include "platform/assets/AudioClip.h"
 #include "platform/assets/Material.h"
@@ -108,6 +111,10 @@ class Builder : public LoadContext {
 
   /// Where the scene's render settings go; null while only checking.
   RenderSettings* rendering = nullptr;
+  /// Where clips find their recordings; null: none has one.
+  SoundLibrary* sounds = nullptr;
+  /// Whether a bad sound file is reported: when the scene is built, not while it is checked.
+  bool reportSounds = false;
 
   void run(const Json& doc) {
     if (!doc.is_object()) {
@@ -334,10 +341,32 @@ class Builder : public LoadContext {
       s->name = name;
       assets_[{Sprite::kAssetKind, name}] = s;
     } else if (kind == "clips") {
-      only({"length"});
+      only({"length", "kind", "file"});
       auto c = std::make_shared<AudioClip>();
       c->name = name;
       c->length = number("length", 1);
+      auto text = [&](const char* key) {
+        if (!j.contains(key)) return std::string();
+        if (!j[key].is_string()) error(std::string("\"") + key + "\" must be a string");
+        return j[key].is_string() ? j[key].get<std::string>() : std::string();
+      };
+      c->kind = text("kind");
+      if (!c->kind.empty() && !soundKindNamed(c->kind)) {
+        std::string known;
+        for (const SoundKind& k : soundKinds()) known += std::string(known.empty() ? "" : ", ") + k.name;
+        error("unknown kind of sound \"" + c->kind + "\" (one of " + known + ")");
+      }
+      std::string file = text("file");
+      if (!file.empty() && !isPlainFileName(file)) error("\"file\" is a file name in the sound folder, without folders");
+      if (sounds) {
+        SoundLibrary::Found found = sounds->find(name, file);
+        if (found.recording) {
+          c->recording = found.recording;
+          c->length = static_cast<float>(found.recording->seconds());
+        } else if (!found.error.empty() && reportSounds && sounds->firstReport(found.file)) {
+          warning("clip \"" + name + "\" plays its made sound: " + found.error);
+        }
+      }
       assets_[{AudioClip::kAssetKind, name}] = c;
     } else if (kind == "materials") {
       only({"colors", "floats", "textures", "offsets", "scales"});
@@ -438,16 +467,16 @@ class Builder : public LoadContext {
           std::copy(rgba, rgba + 4, t.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * t.width + x) * 4);
   }
 
-  /// Clears a filled texture outside a "disc" or a point-up five-pointed "star" centred in it, with
-  /// edges a pixel soft, so that a tinted picture of it reads as that shape.
+  /// Clears a filled texture outside a "disc", a point-up five-pointed "star" or a point-up "arrow"
+  /// centred in it, with edges a pixel soft, so that a tinted picture of it reads as that shape.
   void cutOut(Texture& t, const Json& j) {
     if (t.pixels.empty()) {
       error("a \"shape\" cuts out of a \"color\"");
       return;
     }
     const std::string kind = j.is_string() ? j.get<std::string>() : "";
-    if (kind != "disc" && kind != "star") {
-      error("\"shape\" must be \"disc\" or \"star\"");
+    if (kind != "disc" && kind != "star" && kind != "arrow") {
+      error("\"shape\" must be \"disc\", \"star\" or \"arrow\"");
       return;
     }
     const float radius = 0.5f * static_cast<float>(std::min(t.width, t.height));
@@ -461,14 +490,23 @@ class Builder : public LoadContext {
       float a = (-90.0f + 36.0f * static_cast<float>(k)) * kDeg2Rad, r = k % 2 ? inner : radius;
       star[k] = Vec2(centre.x + r * std::cos(a), centre.y + drop + r * std::sin(a));
     }
-    auto inside = [&](Vec2 p) {
-      if (kind == "disc") return Vec2::Dot(p - centre, p - centre) <= radius * radius;
+    // The arrow: a head over the top half, a shaft down to the bottom, in units of the radius.
+    constexpr float kArrow[7][2] = {{0, -1},         {0.85f, -0.05f}, {0.3f, -0.05f}, {0.3f, 0.95f},
+                                    {-0.3f, 0.95f}, {-0.3f, -0.05f}, {-0.85f, -0.05f}};
+    Vec2 arrow[7];
+    for (int k = 0; k < 7; ++k) arrow[k] = Vec2(centre.x + radius * kArrow[k][0], centre.y + radius * kArrow[k][1]);
+    auto inPolygon = [](const Vec2* poly, int n, Vec2 p) {
       bool in = false;
-      for (int a = 0, b = 9; a < 10; b = a++)
-        if ((star[a].y > p.y) != (star[b].y > p.y) &&
-            p.x < star[b].x + (p.y - star[b].y) * (star[a].x - star[b].x) / (star[a].y - star[b].y))
+      for (int a = 0, b = n - 1; a < n; b = a++)
+        if ((poly[a].y > p.y) != (poly[b].y > p.y) &&
+            p.x < poly[b].x + (p.y - poly[b].y) * (poly[a].x - poly[b].x) / (poly[a].y - poly[b].y))
           in = !in;
       return in;
+    };
+    auto inside = [&](Vec2 p) {
+      if (kind == "disc") return Vec2::Dot(p - centre, p - centre) <= radius * radius;
+      if (kind == "arrow") return inPolygon(arrow, 7, p);
+      return inPolygon(star, 10, p);
     };
     constexpr int kSamples = 4;  // per side of a pixel, for the soft edge
     for (int y = 0; y < t.height; ++y)
@@ -497,38 +535,45 @@ class Builder : public LoadContext {
 
 }  // namespace
 
+namespace {
+
+/// How deep the text's arrays and objects nest, in one pass, stopping past `limit`.
+std::size_t textNesting(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0, deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) break;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
 bool SceneLoader::readText(const std::filesystem::path& file, std::string& text, std::string& error) {
-  // Only a regular file: a FIFO would hang the game, a folder read as empty text.
-  std::error_code ec;
-  auto status = std::filesystem::status(file, ec);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    error = file.string() + ": not a regular file";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  std::stringstream read;
-  read << in.rdbuf();
-  text = std::move(read).str();
-  return true;
+  return readTextFile(file, "scene file", kMostSceneFileBytes, text, error, "cannot be read");
 }
 
 bool SceneLoader::parse(const std::string& text, const std::filesystem::path& file, Json& out,
                         std::string& error) {
-  // The parser gives up past the nesting limit, so that no deeper value is ever built.
-  struct TooDeep {};
-  try {
-    out = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-      if (static_cast<std::size_t>(depth) > kMostNesting) throw TooDeep{};
-      return true;
-    });
-  } catch (const TooDeep&) {
+  // Checked on the text, so that no deeper value is ever built.
+  if (textNesting(text, kMostNesting) > kMostNesting) {
     out = Json();
     error = file.string() + ": nested deeper than " + std::to_string(kMostNesting) + " levels";
     return false;
+  }
+  try {
+    out = Json::parse(text);
   } catch (const Json::exception& e) {
     error = file.string() + ": not valid JSON: " + e.what();
     return false;
@@ -549,7 +594,9 @@ SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName,
   if (!withinLimits(doc, fileName, result.errors)) return result;
   Json expanded = prefabs_.expand(doc, fileName, true, result.errors);
   if (!withinLimits(expanded, fileName, result.errors)) return result;
-  Builder(registry_, scratch, fileName, result).run(expanded);
+  Builder checker(registry_, scratch, fileName, result);
+  checker.sounds = &sounds_;
+  checker.run(expanded);
   result.warnings.clear();
   result.ok = result.errors.empty();
   if (expandedOut) *expandedOut = std::move(expanded);
@@ -563,6 +610,8 @@ SceneLoadResult SceneLoader::build(const Json& doc, const std::string& fileName,
   if (!withinLimits(expanded, fileName, result.errors)) return result;
   Builder builder(registry_, into, fileName, result);
   builder.rendering = &into.services().rendering();
+  builder.sounds = &sounds_;
+  builder.reportSounds = true;
   builder.run(expanded);
   result.ok = result.errors.empty();
   return result;
@@ -572,6 +621,8 @@ SceneLoadResult SceneLoader::buildExpanded(const Json& expanded, const std::stri
   SceneLoadResult result;
   Builder builder(registry_, into, fileName, result);
   builder.rendering = &into.services().rendering();
+  builder.sounds = &sounds_;
+  builder.reportSounds = true;
   builder.run(expanded);
   result.ok = result.errors.empty();
   return result;

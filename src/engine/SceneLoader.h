@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Prefabs.h"
+#include "engine/audio/SoundFiles.h"
 #include "platform/ReflectJson.h"
 #include "platform/Scene.h"
 
@@ -21,9 +22,11 @@ struct SceneLoadResult {
 
 class SceneLoader {
  public:
-  /// Prefab uses resolve to files in `prefabFolder`; without one, a use is refused.
-  explicit SceneLoader(const Registry& registry, std::filesystem::path prefabFolder = {})
-      : registry_(registry), prefabs_(std::move(prefabFolder)) {}
+  /// Prefab uses resolve to files in `prefabFolder`; without one, a use is refused. Clips play the
+  /// recordings in `soundFolder` that match them.
+  explicit SceneLoader(const Registry& registry, std::filesystem::path prefabFolder = {},
+                       std::filesystem::path soundFolder = {})
+      : registry_(registry), prefabs_(std::move(prefabFolder)), sounds_(std::move(soundFolder)) {}
 
   /// Reads and parses a scene file; on failure `error` says why.
   static bool readFile(const std::filesystem::path& file, Json& out, std::string& error);
@@ -47,6 +50,7 @@ class SceneLoader {
  private:
   const Registry& registry_;
   mutable PrefabLibrary prefabs_;
+  mutable SoundLibrary sounds_;
 };
 
 }  // namespace bus::engine

@@ -4,6 +4,7 @@
 
 #include "garage/AccessoryHolder.h"
 #include "garage/AccessorySelection.h"
+#include "garage/BusFigures.h"
 #include "garage/ColorLoader.h"
 #include "garage/ColorPickercpk.h"
 #include "garage/GarageSettings.h"
@@ -38,6 +39,7 @@ void registerAccessories(Registry& r, std::index_sequence<I...>) {
 
 void registerGarage(Registry& r) {
   r.add<VehicleSelect>("VehicleSelect");
+  r.add<BusFigures>("BusFigures");
   r.add<T_Money>("T_Money");
   r.add<T_Shop>("T_Shop");
   registerAccessories(r, std::make_index_sequence<kItemTypeCount>{});

@@ -62,7 +62,11 @@ void T_Shop::describe(ClassBuilder<T_Shop>& c) {
         .field(prefix + "Locks", lists.locks)
         .field(prefix + "PriceTexts", lists.priceTexts);
   }
-  c.field("tMoney", &T_Shop::tMoney).op("BuyItem", &T_Shop::BuyItem).op("ShowWindow", &T_Shop::ShowWindow);
+  c.field("tMoney", &T_Shop::tMoney)
+      .field("partNames", &T_Shop::partNames)
+      .field("partText", &T_Shop::partText)
+      .op("BuyItem", &T_Shop::BuyItem)
+      .op("ShowWindow", &T_Shop::ShowWindow);
 }
 
 void T_Shop::onCreate() { tMoney = scene().findObjectOfType<T_Money>(); }
@@ -92,6 +96,18 @@ void T_Shop::BuyItem() {
 
 void T_Shop::ShowWindow(bool state) {
   if (GameObject* w = shopWindow.get()) w->setActive(state);
+  if (state) namePendingPart();
+}
+
+void T_Shop::namePendingPart() {
+  Text* line = partText.get();
+  if (!line) return;
+  const auto kind = static_cast<std::size_t>(itemType);
+  std::string name = kind < partNames.size() ? partNames[kind] + " " : std::string("No. ");
+  line->text = name + std::to_string(itemID + 1);
+  const std::vector<int>& price = prices(itemType);
+  if (itemID >= 0 && itemID < static_cast<int>(price.size()))
+    line->text += " for Rp. " + moneyAmountText(price[static_cast<std::size_t>(itemID)]);
 }
 
 }  // namespace bus

@@ -3,6 +3,7 @@
 // every accessory kind, the purchase window and the pending purchase, and buys it.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "garage/ItemType.h"
@@ -69,6 +70,10 @@ class T_Shop : public SceneComponent {
   std::vector<Ref<Text>> bonekaPriceTexts;
   /// Found at creation.
   Ref<T_Money> tMoney;
+  /// What each kind of part is called, in the order of ItemType, for the purchase window.
+  std::vector<std::string> partNames;
+  /// The purchase window's line naming the pending part and its price.
+  Ref<Text> partText;
 
   /// One kind's lists, as members of this class.
   struct ShopLists {
@@ -89,6 +94,9 @@ class T_Shop : public SceneComponent {
   void ShowWindow(bool state);
 
   static void describe(ClassBuilder<T_Shop>& c);
+
+ private:
+  void namePendingPart();
 };
 
 }  // namespace bus

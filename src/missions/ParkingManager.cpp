@@ -169,6 +169,9 @@ void ParkingManager::finish() {
     // Only a race against the clock has a remaining time worth keeping.
     if (timeLimit) updateBestTime(level);
     s.setInt(keys::LevelXP, s.getInt(keys::LevelXP) + r.coins);
+    // An untimed level measured no time: its panel shows none rather than a clock that never ran.
+    showTextObject(bestTime, timeLimit);
+    showTextObject(currentTime, timeLimit);
     setText(bestTime, ReadBestTime());
     setText(currentTime, ReadCurrentTIme());
     freezePlayer(scene());

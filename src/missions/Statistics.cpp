@@ -32,7 +32,8 @@ void Statistics::LoadState() {
   put(TotalFailed, std::to_string(s.getInt(keys::TotalFailed)));
   put(PassedLevels, std::to_string(s.getInt(keys::PassedLevels)));
   put(TotalCollisions, std::to_string(s.getInt(keys::TotalCollisions)));
-  put(TotalScores, std::to_string(s.getInt(keys::Coins)) + " $");
+  // The balance the player earns and spends: nothing in the game fills the old "Coins" key.
+  put(TotalScores, std::to_string(s.getInt(keys::Money)) + " $");
   Slider* bar = levelXP.get();
   if (!bar) return;
   bar->value = Clamp(static_cast<float>(s.getInt(keys::LevelXP)), 0.0f, bar->maxValue);

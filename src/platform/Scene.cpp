@@ -165,7 +165,9 @@ void Scene::componentDeactivated(SceneComponent& c) {
 
 void Scene::createComponent(SceneComponent& c) {
   c.created_ = true;
+  making_.push_back(c.object_);
   c.onCreate();
+  making_.pop_back();
   if (!c.destroyed() && c.enabled_ && !c.begun_ && c.object_->activeInHierarchy())
     pendingBegin_.emplace_back(&c);
 }
@@ -183,6 +185,7 @@ void Scene::endCreation() {
 GameObject& Scene::copyTree(const GameObject& src, Transform* parent,
                             std::unordered_map<const void*, void*>& map,
                             std::vector<std::pair<SceneComponent*, const SceneComponent*>>& pairs) {
+  const std::vector<Transform*> children = src.transform_.children_;
   GameObject& o = makeObject(src.name_, parent, false);
   o.setTag(src.tag_);
   o.layer_ = src.layer_;
@@ -205,7 +208,8 @@ GameObject& Scene::copyTree(const GameObject& src, Transform* parent,
     map[sc.get()] = &dc;
     pairs.emplace_back(&dc, sc.get());
   }
-  for (const Transform* child : src.transform_.children_)
+  // The children as they were: a copy placed inside its original must not copy itself again.
+  for (const Transform* child : children)
     copyTree(child->gameObject(), &o.transform_, map, pairs);
   return o;
 }
@@ -220,14 +224,15 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, Quat r
 }
 
 namespace {
-/// The rigid bodies in an object's tree, iteratively.
-std::size_t bodiesIn(const GameObject& root) {
+/// The rigid bodies in an object's tree, iteratively, and whether the tree holds one of `making`.
+std::size_t bodiesIn(const GameObject& root, const std::vector<const GameObject*>& making, bool* holds) {
   std::size_t n = 0;
   std::vector<const Transform*> todo{&root.transform()};
   while (!todo.empty()) {
     const Transform* t = todo.back();
     todo.pop_back();
     n += t->gameObject().getComponents<RigidBody>().size();
+    if (std::find(making.begin(), making.end(), &t->gameObject()) != making.end()) *holds = true;
     for (const Transform* child : t->children()) todo.push_back(child);
   }
   return n;
@@ -237,8 +242,12 @@ std::size_t bodiesIn(const GameObject& root) {
 GameObject& Scene::copyOf(const GameObject& original, Transform* parent, const std::pair<Vec3, Quat>* pose) {
   // Copies made at run time (a designer's body on a skid mark, say) must not pile up bodies past
   // what a scene file may hold.
-  std::size_t bodies = bodiesIn(original);
-  bool refused = bodies > 0 && ofType<RigidBody>().size() + bodies > kMostRigidBodies;
+  // A copy made while the copier (or an original being copied) is being created, of a tree that holds
+  // it, would make the same copy again as it is created, without end.
+  bool cycle = false;
+  std::size_t bodies = bodiesIn(original, making_, &cycle);
+  bool refused = cycle || (bodies > 0 && ofType<RigidBody>().size() + bodies > kMostRigidBodies);
+  making_.push_back(&original);
   beginCreation();
   std::unordered_map<const void*, void*> map;
   std::vector<std::pair<SceneComponent*, const SceneComponent*>> pairs;
@@ -248,7 +257,10 @@ GameObject& Scene::copyOf(const GameObject& original, Transform* parent, const s
     // Made, so that the caller's reference holds for this frame, but never run.
     copy.setActive(false);
     destroy(copy);
-    if (!std::exchange(bodyLimitLogged_, true))
+    if (cycle)
+      services_->log().error("instantiate: \"" + original.name_ +
+                             "\" holds the object that copies it, so each copy would copy itself again; refused");
+    else if (!std::exchange(bodyLimitLogged_, true))
       services_->log().warning("instantiate: a copy of \"" + original.name_ +
                                "\" would bring the scene past " + std::to_string(kMostRigidBodies) +
                                " rigid bodies; refused");
@@ -261,6 +273,7 @@ GameObject& Scene::copyOf(const GameObject& original, Transform* parent, const s
   for (auto [dst, src] : pairs)
     for (const FieldInfo& f : src->class_->fields) f.copy(*dst, *src, remap);
   endCreation();
+  making_.pop_back();
   return copy;
 }
 

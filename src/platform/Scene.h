@@ -186,6 +186,8 @@ class Scene {
   int nextId_ = 1;
   int creationDepth_ = 0;
   bool bodyLimitLogged_ = false;
+  // The objects whose component is in onCreate and the originals being copied, innermost last.
+  std::vector<const GameObject*> making_;
   std::size_t destroyedCount_ = 0;
   bool inEndOfFrame_ = false;
 };

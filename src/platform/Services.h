@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -75,6 +76,13 @@ class Physics {
   /// Whether something solid stands between two points: zones, and colliders that hold either point
   /// (a camera inside the bus body), do not count.
   virtual bool lineBlocked(Vec3 from, Vec3 to) { return lineTest(from, to); }
+  /// How far along the segment (0 … 1) the first solid collider lies, zones and the colliders that
+  /// hold `from` aside; none when the way is clear. A collider that holds `to` counts.
+  virtual std::optional<float> firstSolid(Vec3 from, Vec3 to) {
+    (void)from;
+    (void)to;
+    return std::nullopt;
+  }
 };
 
 class Camera;

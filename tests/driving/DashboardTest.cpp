@@ -2,6 +2,8 @@
 
 #include "driving/GearDisplay.h"
 #include "driving/InputSystem.h"
+#include "driving/ParkingBrakeHint.h"
+#include "driving/ParkingBrakeLamp.h"
 #include "driving/VehicleController2017.h"
 #include "driving/fuel.h"
 #include "driving/kmh.h"
@@ -59,7 +61,7 @@ TEST_F(Dashboard, SpeedRoundsHalvesToEven) {
   }
 }
 
-TEST_F(Dashboard, FuelDrainsWithTimeAndGoesNegative) {
+TEST_F(Dashboard, FuelDrainsWithTimeAndStopsAtEmpty) {
   t.step(60 * 50);
   EXPECT_EQ(fuelText.text, "5 L");
   EXPECT_EQ(refuelText.text, "195L");
@@ -67,8 +69,12 @@ TEST_F(Dashboard, FuelDrainsWithTimeAndGoesNegative) {
   EXPECT_EQ(fuelText.text, "1 L");
   t.step(60 * 2);  // 96 s
   EXPECT_EQ(fuelText.text, "0 L");
-  t.step(60 * 10);
-  EXPECT_EQ(fuelText.text, "-1 L");
+  t.step(60 * 600);  // ten minutes on an empty tank
+  EXPECT_EQ(fuelText.text, "0 L");
+  EXPECT_EQ(refuelText.text, "200L") << "never more than the tank holds";
+  dash.bensin = 1e30f;  // more than the tank holds, as a scene file may say
+  t.step();
+  EXPECT_EQ(fuelText.text, "200 L");
   dash.refuel();
   EXPECT_FLOAT_EQ(dash.bensin, 200);
   t.step();
@@ -79,7 +85,7 @@ TEST_F(Dashboard, RunawayValuesStayInRange) {
   dash.bensin = -1e30f;
   body.velocity = {3e38f, 3e38f, 0};
   t.step();
-  EXPECT_EQ(dash.fuel, std::numeric_limits<int>::min());
+  EXPECT_EQ(dash.fuel, 0);
   EXPECT_EQ(dash.kaemha, std::numeric_limits<int>::max());
 }
 
@@ -131,8 +137,53 @@ TEST(FuelStation, StopsThePlayerAndShowsThePanel) {
   EXPECT_TRUE(panel.activeSelf());
 }
 
+// A bus stop sets the parking brake: the lamp holds while it does, and the first GAS it holds back
+// brings up the hint, once a hold, for its few seconds or until BRAKE lets go.
+TEST(ParkingBrake, TheLampHoldsWithTheBrakeAndTheFirstHeldBackGasBringsTheHint) {
+  test::TestScene t;
+  auto& in = t.object("Input").addComponent<InputSystem>();
+  in.controllType = InputType::Mobile;
+  GameObject& lamp = t.object("Lamp");
+  GameObject& hint = t.object("Hint");
+  auto& lamps = t.object("Dashboard").addComponent<ParkingBrakeLamp>();
+  lamps.lamps = {lamp};
+  auto& hints = t.object("Hints").addComponent<ParkingBrakeHint>();
+  hints.hint = hint;
+  hints.showSeconds = 2;
+  t.step();
+  EXPECT_FALSE(lamp.activeSelf());
+  EXPECT_FALSE(hint.activeSelf());
+
+  in.rempark();
+  t.step();
+  EXPECT_TRUE(lamp.activeSelf());
+  EXPECT_FALSE(hint.activeSelf()) << "no hint before the driver asks to move";
+  in.Throttle();
+  t.step();
+  EXPECT_TRUE(hint.activeSelf());
+  t.step(60);
+  EXPECT_TRUE(hint.activeSelf());
+  t.step(61);
+  EXPECT_FALSE(hint.activeSelf()) << "gone after its seconds";
+  in.ThrottleRelease();
+  t.step();
+  in.Throttle();
+  t.step();
+  EXPECT_FALSE(hint.activeSelf()) << "once a hold";
+
+  in.Brake(false);
+  t.step();
+  EXPECT_FALSE(lamp.activeSelf());
+  in.rempark();
+  t.step();
+  EXPECT_TRUE(hint.activeSelf()) << "the next hold with the gas down hints again";
+  in.Brake(false);
+  t.step();
+  EXPECT_FALSE(hint.activeSelf()) << "and BRAKE letting go takes it away";
+}
+
 // The gear read-out finds the bus it sits under and counts gears from 1.
-TEST(GearReadout, ShowsTheGearOfTheBusAboveItAndRWhileRollingBack) {
+TEST(GearReadout, ShowsTheDirectionAndTheGearOfTheBusAboveIt) {
   test::TestScene t;
   GameObject& bus = t.object("Bus");
   auto& car = bus.addComponent<VehicleController2017>();
@@ -143,13 +194,30 @@ TEST(GearReadout, ShowsTheGearOfTheBusAboveItAndRWhileRollingBack) {
     int gear;
     float forward;  // m/s along the bus
     const char* shown;
-  } cases[] = {{0, 0, "1"}, {4, 12, "5"}, {0, -2, "R"}, {0, -0.01f, "1"}};  // the last: settling at rest
-  for (auto [g, forward, shown] : cases) {
+  };
+  // Without a driver's choice the direction is the way the bus rolls.
+  const Case rolling[] = {{0, 0, "D 1"}, {4, 12, "D 5"}, {0, -2, "R 1"}, {0, -0.01f, "D 1"}};  // the last: settling
+  for (auto [g, forward, shown] : rolling) {
     car.currentGear = g;
     car.localVel = {0, 0, forward};
     car.reversing = forward < 0;
     t.step();
     EXPECT_EQ(text.text, shown) << g << " " << forward;
+  }
+  // With one, it is what the driver chose: R before the bus moves, D while it rolls back on a hill.
+  auto& input = t.object("Input").addComponent<InputSystem>();
+  struct Chosen {
+    bool reverse;
+    float forward;
+    const char* shown;
+  } chosen[] = {{true, 0, "R 1"}, {false, -2, "D 1"}, {true, -3, "R 1"}};
+  car.currentGear = 0;
+  for (auto [reverse, forward, shown] : chosen) {
+    input.reversing = reverse;
+    car.localVel = {0, 0, forward};
+    car.reversing = forward < 0;
+    t.step();
+    EXPECT_EQ(text.text, shown) << reverse << " " << forward;
   }
 }
 

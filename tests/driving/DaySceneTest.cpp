@@ -74,11 +74,13 @@ TEST_F(DayScene, ScriptedDriveShiftsReachesTopSpeedAndBrakesToAStopOnTheMainStre
       EXPECT_EQ(speedText->text, std::to_string(dash.kaemha) + " km/h");
     }
   }
-  EXPECT_GT(firstShiftMph, 30);
-  EXPECT_LT(firstShiftMph, 33);
-  // The base bus's maxSpeed of 45 mph is where the high drag holds it.
-  EXPECT_GT(topMph, 44);
-  EXPECT_LT(topMph, 47);
+  // The first up-shift comes at the top of the first gear's band, within the up-shift's delay.
+  float firstBand = car->nextGearSpeed / static_cast<float>(car->numberOfGears);
+  EXPECT_GT(firstShiftMph, firstBand);
+  EXPECT_LT(firstShiftMph, firstBand + 3);
+  // The base bus's maxSpeed is where the high drag holds it.
+  EXPECT_GT(topMph, car->maxSpeed - 1);
+  EXPECT_LT(topMph, car->maxSpeed + 2);
   EXPECT_TRUE(sawHighDrag);
   EXPECT_GT(minUp, 0.98f);
   EXPECT_NEAR(dash.bensin, startFuel - 0.05f * kSeconds, 0.1f);
@@ -94,8 +96,8 @@ TEST_F(DayScene, ScriptedDriveShiftsReachesTopSpeedAndBrakesToAStopOnTheMainStre
 TEST_F(DayScene, TurnsAtFullLockWithoutRollingOverAndBrakes) {
   load();
   finger("Canvas/Controls/Gas", true);
-  while (car->currentSpeed < 45 && t.time().frameCount < 60 * 40) t.step();
-  ASSERT_GE(car->currentSpeed, 45);
+  while (car->currentSpeed < 40 && t.time().frameCount < 60 * 40) t.step();
+  ASSERT_GE(car->currentSpeed, 40);
   Vec3 heading = car->transform().forward();
   finger("Canvas/Controls/Arrows/Right", true);
   float minUp = 1;

@@ -81,7 +81,8 @@ struct Route : ::testing::Test {
     int steer = 0;
     bool gas = false;
     auto set = [&](int want) {
-      if (want == steer) return;
+      // The arrows go with the controls, which the pumps hide.
+      if (want == steer || !shown("Canvas/Controls")) return;
       if (steer) finger(steer > 0 ? "Canvas/Controls/Arrows/Right" : "Canvas/Controls/Arrows/Left", false);
       steer = want;
       if (steer) finger(steer > 0 ? "Canvas/Controls/Arrows/Right" : "Canvas/Controls/Arrows/Left", true);
@@ -121,15 +122,31 @@ TEST_F(Route, TheScriptedRunPullsIntoTheFirstStopBoardsAndDrivesOn) {
   EXPECT_TRUE(animBool("animdoor", "door"));
   EXPECT_TRUE(animBool("penumpang", "pass"));
   EXPECT_TRUE(input->handBrake);
+  EXPECT_TRUE(busShows("Dashboard/ParkingBrake/Lamp"));
   EXPECT_FALSE(ui->enabled());
-  EXPECT_TRUE(shown("Route/BusStop1/Served"));
-  EXPECT_FALSE(shown("Route/BusStop1/Waiting")) << "the waiting passengers got on";
+  EXPECT_TRUE(shown("Route/BusStop1/Totem/Served"));
+  EXPECT_TRUE(shown("Route/BusStop1/Riders/Rider3")) << "the riders wait at the stop as the bus comes in";
   EXPECT_TRUE(shown("Panel/Door")) << "the cabin panel stays usable during the stop";
   EXPECT_TRUE(busShows("BodyKit/Light/Headlight"));
   EXPECT_TRUE(busShows("BodyKit/sein/Right"));
 
   while (!ui->enabled() && t.time().time < arrived + 20) t.step();
   EXPECT_NEAR(t.time().time - arrived, 13.0, 0.05);
+  // Meanwhile the riders waiting there walked to the door and got on.
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown("Route/BusStop1/Riders/Rider" + std::to_string(i))) << i;
+  GameObject* aboard = t.scene().find("RouteCanvas/Guide/Aboard");
+  ASSERT_TRUE(aboard);
+  EXPECT_EQ(aboard->getComponent<Text>()->text, "4");
+
+  // GAS against the parking brake: both lamps lit and the hint up until BRAKE lets go.
+  while (t.time().time < 49.2) t.step();
+  EXPECT_TRUE(busShows("Dashboard/ParkingBrake/Lamp"));
+  EXPECT_TRUE(shown("Canvas/Controls/Rem/ParkLamp"));
+  EXPECT_TRUE(shown("Canvas/BrakeHint"));
+  while (t.time().time < 50.3) t.step();
+  EXPECT_FALSE(busShows("Dashboard/ParkingBrake/Lamp"));
+  EXPECT_FALSE(shown("Canvas/Controls/Rem/ParkLamp"));
+  EXPECT_FALSE(shown("Canvas/BrakeHint"));
 
   while (t.time().time < 63) t.step();
   EXPECT_FALSE(animBool("animdoor", "door")) << "closed from the panel";
@@ -139,7 +156,8 @@ TEST_F(Route, TheScriptedRunPullsIntoTheFirstStopBoardsAndDrivesOn) {
   EXPECT_NEAR(car->transform().position().x, 0, 3) << "back in the lane";
   for (const char* s : {"Hazard", "Left", "Right"})
     EXPECT_FALSE(busShows(std::string("BodyKit/sein/") + s)) << s;
-  EXPECT_FALSE(t.scene().find("Route/BusStop2/Served")) << "the next stop is still ahead";
+  EXPECT_FALSE(shown("Route/BusStop2/Totem/Served")) << "the next stop is still ahead";
+  EXPECT_TRUE(shown("Route/BusStop2/Totem/Board")) << "and its sign stands there";
 }
 
 // The fuel station stops the bus and hides the driving controls; either button of its panel puts
@@ -286,19 +304,37 @@ TEST_F(Route, TheCabinPanelWorksEachBusLampsSignalsMirrorsAndGlass) {
   struct Step {
     const char* button;
     std::vector<const char*> shows, hides;
+    // Panel buttons whose lamps are lit, and dark, after the press.
+    std::vector<const char*> lit, dark;
   } steps[] = {
-      {"Lights", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}},
-      {"BeamOn", {"BodyKit/Light/HighBeam"}, {}},
-      {"BeamOff", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}},
-      {"BrakeOn", {"BodyKit/Light/BrakeLight"}, {}},
-      {"BrakeOff", {}, {"BodyKit/Light/BrakeLight"}},
-      {"SignalLeft", {"BodyKit/sein/Left"}, {"BodyKit/sein/Right", "BodyKit/sein/Hazard"}},
-      {"SignalRight", {"BodyKit/sein/Right"}, {"BodyKit/sein/Left", "BodyKit/sein/Hazard"}},
-      {"Hazard", {"BodyKit/sein/Hazard"}, {"BodyKit/sein/Left", "BodyKit/sein/Right"}},
-      {"SignalOff", {}, {"BodyKit/sein/Left", "BodyKit/sein/Right", "BodyKit/sein/Hazard"}},
-      {"Mirrors", {"BodyKit/spion/WingMirrorL", "BodyKit/spion/WingMirrorR"}, {}},
-      {"Wipers", {"BodyKit/glassrain/Streaks"}, {"BodyKit/glassrain/Clear"}},
-      {"Wipers", {"BodyKit/glassrain/Clear"}, {"BodyKit/glassrain/Streaks"}},
+      {"Lights", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}, {"Lights", "BeamOff"}, {"BeamOn"}},
+      {"BeamOn", {"BodyKit/Light/HighBeam"}, {}, {"BeamOn"}, {"BeamOff"}},
+      {"BeamOff", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}, {"BeamOff"}, {"BeamOn"}},
+      {"BrakeOn", {"BodyKit/Light/BrakeLight"}, {}, {"BrakeOn"}, {"BrakeOff"}},
+      {"BrakeOff", {}, {"BodyKit/Light/BrakeLight"}, {"BrakeOff"}, {"BrakeOn"}},
+      {"SignalLeft",
+       {"BodyKit/sein/Left"},
+       {"BodyKit/sein/Right", "BodyKit/sein/Hazard"},
+       {"SignalLeft"},
+       {"SignalRight", "Hazard", "SignalOff"}},
+      {"SignalRight",
+       {"BodyKit/sein/Right"},
+       {"BodyKit/sein/Left", "BodyKit/sein/Hazard"},
+       {"SignalRight"},
+       {"SignalLeft", "Hazard", "SignalOff"}},
+      {"Hazard",
+       {"BodyKit/sein/Hazard"},
+       {"BodyKit/sein/Left", "BodyKit/sein/Right"},
+       {"Hazard"},
+       {"SignalLeft", "SignalRight", "SignalOff"}},
+      {"SignalOff",
+       {},
+       {"BodyKit/sein/Left", "BodyKit/sein/Right", "BodyKit/sein/Hazard"},
+       {"SignalOff"},
+       {"SignalLeft", "SignalRight", "Hazard"}},
+      {"Mirrors", {"BodyKit/spion/WingMirrorL", "BodyKit/spion/WingMirrorR"}, {}, {"Mirrors"}, {}},
+      {"Wipers", {"BodyKit/glassrain/Streaks"}, {"BodyKit/glassrain/Clear"}, {"Wipers"}, {}},
+      {"Wipers", {"BodyKit/glassrain/Clear"}, {"BodyKit/glassrain/Streaks"}, {}, {"Wipers"}},
   };
   for (int bus = 0; bus < 4; ++bus) {
     SCOPED_TRACE("bus " + std::to_string(bus));
@@ -320,10 +356,14 @@ TEST_F(Route, TheCabinPanelWorksEachBusLampsSignalsMirrorsAndGlass) {
       t.step();
       for (const char* p : s.shows) EXPECT_TRUE(busShows(p)) << s.button << ": " << p;
       for (const char* p : s.hides) EXPECT_FALSE(busShows(p)) << s.button << ": " << p;
+      for (const char* b : s.lit) EXPECT_TRUE(shown(std::string("Panel/") + b + "/Lamp")) << s.button << ": " << b;
+      for (const char* b : s.dark) EXPECT_FALSE(shown(std::string("Panel/") + b + "/Lamp")) << s.button << ": " << b;
     }
+    EXPECT_FALSE(shown("Panel/Door/Lamp"));
     press("Panel/Door");
     t.step();
     EXPECT_TRUE(animBool("animdoor", "door"));
+    EXPECT_TRUE(shown("Panel/Door/Lamp"));
     kmh& tank = *car->gameObject().getComponent<kmh>();
     tank.bensin = 3;
     press("Panel/Fill");

@@ -132,17 +132,25 @@ TEST(Recording, ADamagedOrNewerRecordingIsRefusedSayingWhy) {
   }
 }
 
-TEST(Recording, ALongQuietRunCostsNoMemoryAndOnePastAYearOfFramesIsRefused) {
+TEST(Recording, ALongQuietRunCostsALineAMinuteAndOnePastADayOfFramesIsRefused) {
   constexpr int kMost = engine::Recording::kMostFrames;
   const FrameInput press{0.05f, {InputEvent::objectEvent(Kind::Press, "Go")}};
-  // A year of frames, two of them with events: held as the two lines, played back frame by frame.
-  engine::Recording r;
+  const FrameInput quiet{0.05f, {}};
+  // A day of frames, two of them with events, written as a run writes them, frame after frame.
+  auto file =
+      std::filesystem::temp_directory_path() / ("busgame-recording-day-" + std::to_string(::getpid()) + ".txt");
+  engine::RecordingWriter w;
   std::string error;
-  ASSERT_TRUE(
-      engine::Recording::parse(written({{1, press}, {kMost - 1, press}, {kMost, {0.05f, {}}}}), r, error))
-      << error;
+  engine::Recording header;
+  header.scene = "Day Scene";
+  ASSERT_TRUE(w.open(file, header, error)) << error;
+  for (int n = 1; n <= kMost; ++n) w.frame(n, n == 1 || n == kMost - 1 ? press : quiet);
+  ASSERT_TRUE(w.finish(error)) << error;
+  engine::Recording r;
+  ASSERT_TRUE(engine::Recording::load(file, r, error)) << error;
+  std::filesystem::remove(file);
   EXPECT_EQ(r.frameCount, kMost);
-  EXPECT_EQ(r.lines.size(), 2u);
+  EXPECT_LE(r.lines.size(), static_cast<std::size_t>(kMost / engine::Recording::kMostQuietFrames + 2));
   engine::RecordingPlayer player(r);
   engine::InputStream stream;
   for (int f : {kMost - 2, kMost - 1, kMost, kMost + 1}) {
@@ -151,8 +159,10 @@ TEST(Recording, ALongQuietRunCostsNoMemoryAndOnePastAYearOfFramesIsRefused) {
   }
   // Signed as a writer would sign them, and still refused, with the line and the reason.
   const std::pair<std::string, const char*> past[] = {
-      {written({{1, press}, {kMost + 1, press}}), "line 7: frame 1892160001 is past a year of frames"},
-      {written({{1, press}, {kMost + 1, {0.05f, {}}}}), "line 7: more than 1892160000 frames"},
+      {written({{1, press}, {kMost + 1, press}}), "line 7: frame 5184001 is past what a recording may have"},
+      {written({{1, press}, {kMost + 1, quiet}}), "line 7: frame 5184001 is past what a recording may have"},
+      {written({{1, press}, {engine::Recording::kMostQuietFrames + 2, press}}),
+       "line 7: frame 3602 is more than 3600 frames past the line before"},
   };
   for (const auto& [text, expected] : past) {
     EXPECT_FALSE(engine::Recording::parse(text, r, error)) << text;

@@ -249,7 +249,7 @@ TEST(SceneFile, TexturesFilledWithAColourHavePixels) {
       {R"({"assets": {"textures": {"T": {"width": 2, "height": 2, "shape": "star"}}}, "objects": []})",
        "cuts out of a \"color\""},
       {R"({"assets": {"textures": {"T": {"width": 2, "height": 2, "color": [1, 1, 1], "shape": "heart"}}}, "objects": []})",
-       "must be \"disc\" or \"star\""},
+       "must be \"disc\", \"star\" or \"arrow\""},
   };
   for (const auto& [doc, expected] : refused) {
     EXPECT_FALSE(t.runtime().loadSceneDocument(Json::parse(doc), "bad.json")) << doc;
@@ -257,17 +257,19 @@ TEST(SceneFile, TexturesFilledWithAColourHavePixels) {
   }
 }
 
-TEST(SceneFile, TexturesCutToADiscOrAStarAreClearOutsideIt) {
+TEST(SceneFile, TexturesCutToADiscAStarOrAnArrowAreClearOutsideIt) {
   test::TestScene t;
   t.load(Json::parse(R"({
     "assets": {"textures": {"Disc": {"width": 40, "height": 40, "color": [1, 0.5, 0, 0.8], "shape": "disc"},
                             "Star": {"width": 40, "height": 40, "color": [1, 0.5, 0, 0.8], "shape": "star"},
-                            "WideStar": {"width": 80, "height": 40, "color": [1, 1, 1], "shape": "star"}},
+                            "WideStar": {"width": 80, "height": 40, "color": [1, 1, 1], "shape": "star"},
+                            "Arrow": {"width": 40, "height": 40, "color": [1, 1, 1], "shape": "arrow"}},
                "sprites": {"Disc": {"texture": "Disc"}, "Star": {"texture": "Star"},
-                           "WideStar": {"texture": "WideStar"}}},
+                           "WideStar": {"texture": "WideStar"}, "Arrow": {"texture": "Arrow"}}},
     "objects": [{"name": "Disc", "components": [{"Image": {"sprite": "Disc"}}]},
                 {"name": "Star", "components": [{"Image": {"sprite": "Star"}}]},
-                {"name": "WideStar", "components": [{"Image": {"sprite": "WideStar"}}]}]})"));
+                {"name": "WideStar", "components": [{"Image": {"sprite": "WideStar"}}]},
+                {"name": "Arrow", "components": [{"Image": {"sprite": "Arrow"}}]}]})"));
   auto texture = [&](const char* name) -> const Texture& {
     return *t.scene().find(name)->getComponent<Image>()->sprite->texture;
   };
@@ -275,7 +277,8 @@ TEST(SceneFile, TexturesCutToADiscOrAStarAreClearOutsideIt) {
     const Texture& tx = texture(name);
     return static_cast<int>(tx.pixels[static_cast<std::size_t>(y * tx.width + x) * 4 + 3]);
   };
-  // Rows from the top: the star's point is up and its legs stand apart at the bottom.
+  // Rows from the top: the star's point is up and its legs stand apart at the bottom; the arrow's
+  // head is up, as wide as it is, over a narrow shaft.
   struct Case {
     const char* texture;
     int x, y;
@@ -287,6 +290,8 @@ TEST(SceneFile, TexturesCutToADiscOrAStarAreClearOutsideIt) {
       {"Star", 11, 33, 204},    {"Star", 28, 33, 204},     {"Star", 20, 34, 0},    {"Star", 10, 10, 0},
       {"Star", 6, 6, 0},        {"Star", 1, 1, 0},         {"Star", 20, 0, 0},
       {"WideStar", 40, 8, 255}, {"WideStar", 27, 16, 255}, {"WideStar", 14, 16, 0}, {"WideStar", 3, 20, 0},
+      {"Arrow", 20, 3, 255},    {"Arrow", 6, 18, 255},     {"Arrow", 33, 18, 255}, {"Arrow", 20, 35, 255},
+      {"Arrow", 6, 30, 0},      {"Arrow", 33, 30, 0},      {"Arrow", 5, 5, 0},     {"Arrow", 20, 39, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(alpha(c.texture, c.x, c.y), c.want) << c.texture << " at " << c.x << ", " << c.y;

@@ -59,12 +59,12 @@ TEST(Tour, PlaysProfileGarageAndDriveTheSameWayEveryTime) {
       if (e.key == key) return std::get<std::int32_t>(e.value);
     return -1;
   };
-  EXPECT_EQ(value("Car1"), keys::kYes) << "the second bus was bought";
-  EXPECT_EQ(value("CarID"), 1);
-  EXPECT_EQ(value("Engine1"), 1);
-  EXPECT_EQ(value("CarColor1"), 4);
-  EXPECT_EQ(value("NeonColor1"), 2);
-  EXPECT_EQ(value("1bonekaid"), 0);
+  EXPECT_EQ(value("Car1"), -1) << "the second bus is not bought from the money of a new player";
+  EXPECT_EQ(value("CarID"), 0);
+  EXPECT_EQ(value("Engine0"), 1);
+  EXPECT_EQ(value("CarColor0"), 4);
+  EXPECT_EQ(value("NeonColor0"), 2);
+  EXPECT_EQ(value("0bonekaid"), 0);
   // It drives painted as it was in the garage: body colour 4, neon 2, with the doll bought.
   EXPECT_EQ(a.body, (Rgba{0.1f, 0.6f, 0.2f}));
   EXPECT_EQ(a.neon, (Rgba{0.2f, 1.0f, 0.2f, 0.55f}));

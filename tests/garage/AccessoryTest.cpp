@@ -7,6 +7,7 @@
 #include "garage/T_Money.h"
 #include "garage/T_Shop.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/widgets/Text.h"
 
 namespace bus {
 namespace {
@@ -29,11 +30,13 @@ std::vector<std::string> itemObjects(const AccessoryKind& k, int i) {
   return {base + "L", base + "R"};
 }
 
+std::string partName(const AccessoryKind& k) { return "Part " + std::string(k.stem); }
+
 /// A bus carrying a holder of every kind (carID 2), the shop with every kind's lists, the purse and
 /// the ten selection lists, built from the table of kinds as the scene files name them.
 Json accessoryDoc(bool withBus = true) {
   Json busComponents = Json::array(), busChildren = Json::array();
-  Json shop = {{"shopWindow", link("UI/Window")}, {"boxSound", link("Box")}};
+  Json shop = {{"shopWindow", link("UI/Window")}, {"boxSound", link("Box")}, {"partText", link("UI/Part")}};
   Json lists = Json::array(), ui = Json::array();
   for (const AccessoryKind& k : kAccessoryKinds) {
     Json holder = {{"carID", kBus}}, items = Json::array(), prices = Json::array(), locks = Json::array(),
@@ -63,8 +66,11 @@ Json accessoryDoc(bool withBus = true) {
     shop[prefix + "Locks"] = locks;
     shop[prefix + "PriceTexts"] = labels;
     lists.push_back({{std::string(k.selection), Json::object()}});
+    // Every kind but the last is named, so that the window's fallback shows too.
+    if (k.type != kAccessoryKinds.back().type) shop["partNames"].push_back(partName(k));
   }
   ui.push_back({{"name", "Window"}, {"active", false}});
+  ui.push_back({{"name", "Part"}, {"components", {{{"Text", Json::object()}}}}});
   ui.push_back({{"name", "Offer"}, {"active", false}});
   Json objects = Json::array();
   if (withBus) objects.push_back({{"name", "Bus"}, {"components", busComponents}, {"children", busChildren}});
@@ -157,6 +163,10 @@ TEST(AccessoryShop, UnownedItemIsPreviewedThenBought) {
     EXPECT_EQ(s.shop().itemID, 4);
     EXPECT_EQ(s.shop().itemType, k.type);
     EXPECT_FALSE(s.t.store().hasKey(s.fitted(k)));
+    // The window names the part and its price.
+    std::string name = k.type == kAccessoryKinds.back().type ? "No." : partName(k);
+    EXPECT_EQ(test::objectAt(s.t, "UI/Part")->getComponent<Text>()->text,
+              name + " 5 for Rp. " + moneyAmountText(priceOf(k, 4)));
 
     ASSERT_TRUE(callOp(s.shop(), "BuyItem"));
     EXPECT_EQ(s.money().GetMoney(), 10000 - priceOf(k, 4));

@@ -9,6 +9,10 @@
 #include "garage/ColorLoader.h"
 #include "garage/GarageTestSupport.h"
 #include "garage/NeonColorLoader.h"
+#include "garage/T_Shop.h"
+#include "garage/UpgradeSystem.h"
+#include "garage/VehicleSelect.h"
+#include "platform/widgets/Text.h"
 
 namespace bus {
 namespace {
@@ -59,6 +63,15 @@ TEST(GarageScenes, PlayerBuysFitsPaintsUpgradesAndDrivesOff) {
       << error;
   t.runtime().setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
   ASSERT_TRUE(t.runtime().loadSceneNow("Garage"));
+  // A player who has earned the second bus and a little more.
+  constexpr int kEarned = 10000;
+  t.store().setInt("rp", kEarned);
+  auto* buses = t.scene().findObjectOfType<VehicleSelect>();
+  auto* shop = t.scene().findObjectOfType<T_Shop>();
+  auto* upgrades = t.scene().findObjectOfType<UpgradeSystem>();
+  ASSERT_TRUE(buses && shop && upgrades);
+  int spent = buses->Values.at(1) + shop->bonekaPrice.at(0) + upgrades->enginePrice.at(0);
+  ASSERT_LT(spent, kEarned);
   t.step(22);
   t.runtime().setInputFeed(nullptr);
 
@@ -70,7 +83,7 @@ TEST(GarageScenes, PlayerBuysFitsPaintsUpgradesAndDrivesOff) {
   EXPECT_EQ(s.getInt("1boneka0"), 3);
   EXPECT_EQ(s.getInt("1bonekaid"), 0);
   EXPECT_EQ(s.getInt("Engine1"), 1);
-  EXPECT_EQ(s.getInt("rp"), 1400 - 800 - 200 - 300);
+  EXPECT_EQ(s.getInt("rp"), kEarned - spent);
   t.step(2);
   // Driving off loads the driving scene, which spawns the chosen bus.
   EXPECT_EQ(t.runtime().activeSceneName(), "Day_Scene");
@@ -91,6 +104,26 @@ TEST(GarageScenes, PlayerBuysFitsPaintsUpgradesAndDrivesOff) {
   EXPECT_TRUE(bus.transform().find("Dolls/boneka0")->gameObject().activeSelf());
   EXPECT_FALSE(bus.transform().find("Dolls/boneka1")->gameObject().activeSelf());
   EXPECT_TRUE(bus.transform().find("CameraRig")->gameObject().activeSelf());
+}
+
+// Beside the price, the card of the bus on show: its class and figures, following the arrows; a bus
+// the card has no figures for shows an empty card.
+TEST(GarageScenes, TheCardBesideThePriceIsTheBusOnShow) {
+  test::TestScene t;
+  engine::InputScript script;
+  std::string error;
+  ASSERT_TRUE(engine::InputScript::parse("5 press Canvas/SelectButtons/Next\n", 1.0f / 60, script, error)) << error;
+  t.runtime().setInputFeed([&script](engine::Runtime& rt) { script.apply(rt); });
+  ASSERT_TRUE(t.runtime().loadSceneNow("Garage"));
+  t.step(3);
+  auto text = [&] { return t.scene().find("Canvas/MainMenu/Figures")->getComponent<Text>()->text; };
+  EXPECT_EQ(text().rfind("MIDI BUS, ", 0), 0u) << text();
+  EXPECT_NE(text().find(" km/h, "), std::string::npos) << text();
+  t.step(5);
+  EXPECT_EQ(text().rfind("CITY BUS, ", 0), 0u) << text();
+  t.store().setInt("CarID", 9);
+  t.step();
+  EXPECT_EQ(text(), "");
 }
 
 /// Decoding picture files under the storage root.

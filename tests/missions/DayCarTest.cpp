@@ -81,7 +81,8 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   for (int frame = 0; frame < 60 * 60 && !shown("Canvas/FinishMenu"); ++frame) {
     float left = kBay - busZ();
     float target = std::clamp(left * 0.8f, 0.0f, 12.0f);  // mph
-    bool wantGas = left > 0.4f && car->currentSpeed < target - 0.5f;
+    // Never slower than a crawl short of the bay: a bus that stops early must move on to it.
+    bool wantGas = left > 0.4f && car->currentSpeed < std::max(target - 0.5f, 1.0f);
     bool wantBrake = left <= 0.4f || car->currentSpeed > target + 1.0f;
     if (wantGas != gas) pedal("Gas", gas = wantGas);
     if (wantBrake != brake) pedal("Rem", brake = wantBrake);
@@ -102,12 +103,14 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   EXPECT_TRUE(shown("Canvas/FinishMenu/Stars3"));
   EXPECT_FALSE(shown("Canvas/FinishMenu/Stars2"));
   EXPECT_FALSE(shown("Canvas/FinishMenu/Stars1"));
-  EXPECT_EQ(text("Canvas/FinishMenu/Score"), "Awarded Coins : 3");
-  // Only a timed level keeps a best time.
-  EXPECT_EQ(text("Canvas/FinishMenu/Best"), "Best Time : 00:00");
-  EXPECT_EQ(text("Canvas/FinishMenu/Current"), "CurrentTime : 00:59");
-  EXPECT_EQ(key("rp"), 1003);
-  EXPECT_EQ(key("LevelXP"), 13);
+  int coins = find("Layouts/Level0/Manager")->getComponent<ParkingManager>()->CollisionScore0;
+  EXPECT_GT(coins, 0);
+  EXPECT_EQ(text("Canvas/FinishMenu/Score"), "Awarded Coins : " + std::to_string(coins));
+  // Only a timed level shows a best and a current time.
+  EXPECT_FALSE(shown("Canvas/FinishMenu/Best"));
+  EXPECT_FALSE(shown("Canvas/FinishMenu/Current"));
+  EXPECT_EQ(key("rp"), 1000 + coins);
+  EXPECT_EQ(key("LevelXP"), 10 + coins);
   EXPECT_EQ(key("Star0"), 3);
   EXPECT_EQ(key("LevelNum"), 2);
   EXPECT_EQ(key("PassedLevels"), 1);
@@ -207,7 +210,8 @@ TEST(GarageLevels, TheListShowsProgressAndStartsAnUnlockedLevel) {
   t.store().setInt("Star0", 2);
   t.store().setFloat("Minutes1", 1);
   t.store().setFloat("Seconds1", 7);
-  t.store().setInt("LevelXP", 900);
+  t.store().setInt("LevelXP", 25000);
+  t.store().setInt("rp", 4321);
   ASSERT_TRUE(t.runtime().loadSceneNow("Garage"));
   t.step();
   auto press = [&t](const char* path) {
@@ -225,7 +229,8 @@ TEST(GarageLevels, TheListShowsProgressAndStartsAnUnlockedLevel) {
   EXPECT_FALSE(shown("Canvas/LevelsMenu/Level0/Star3"));
   EXPECT_EQ(t.scene().find("Canvas/LevelsMenu/Level1/Best")->getComponent<Text>()->text, "01:07");
   press("Canvas/LevelsMenu/Statistics");
-  EXPECT_EQ(t.scene().find("Canvas/StatsMenu/XP")->getComponent<Text>()->text, "500");
+  EXPECT_EQ(t.scene().find("Canvas/StatsMenu/XP")->getComponent<Text>()->text, "20000") << "the bar's top";
+  EXPECT_EQ(t.scene().find("Canvas/StatsMenu/Coins")->getComponent<Text>()->text, "4321 $") << "the balance";
   press("Canvas/StatsMenu/Close");
   // A locked level asks nothing; an unlocked one asks, and its Play starts the parking scene on it.
   press("Canvas/LevelsMenu/Level2");

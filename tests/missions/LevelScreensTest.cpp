@@ -252,7 +252,8 @@ TEST(Statistics, FillsThePanelAndHoldsExperienceWithinTheBar) {
     t.store().setInt("TotalFailed", 2);
     t.store().setInt("PassedLevels", 3);
     t.store().setInt("TotalCollisions", 11);
-    t.store().setInt("Coins", 1500);
+    t.store().setInt("rp", 1500);
+    t.store().setInt("Coins", 7);
     t.store().setInt("LevelXP", c.xp);
     GameObject& panel = t.object("Panel");
     panel.setActive(false);

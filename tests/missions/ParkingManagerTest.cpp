@@ -130,6 +130,7 @@ TEST(ParkingManager, KeepsTheBestRemainingTime) {
     EXPECT_FLOAT_EQ(l.t.store().getFloat("Seconds0"), c.expectSeconds);
     EXPECT_EQ(l.best.text, "Best Time : " + formatClock(c.expectMinutes, c.expectSeconds));
     EXPECT_EQ(l.current.text, "CurrentTime : " + formatClock(l.m.minutes, l.m.seconds));
+    EXPECT_TRUE(l.best.gameObject().activeSelf() && l.current.gameObject().activeSelf());
   }
 }
 
@@ -143,8 +144,9 @@ TEST(ParkingManager, AnUntimedLevelHidesTheClockAndRecordsNoTime) {
   EXPECT_FALSE(l.failedMenu.activeSelf());
   EXPECT_FALSE(l.t.store().hasKey("Minutes0"));
   EXPECT_FALSE(l.t.store().hasKey("Seconds0"));
-  EXPECT_EQ(l.best.text, "Best Time : 00:00");
-  EXPECT_EQ(l.current.text, "CurrentTime : 01:30");
+  // Neither a best nor a current time: the clock never ran.
+  EXPECT_FALSE(l.best.gameObject().activeSelf());
+  EXPECT_FALSE(l.current.gameObject().activeSelf());
 }
 
 TEST(ParkingManager, TimeLimitRunsOutAndFailsTheLevel) {

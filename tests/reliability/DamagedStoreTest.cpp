@@ -2,6 +2,7 @@
 // strings that are not UTF-8, a second game on the same file.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,6 +66,16 @@ void crashAfter(const fs::path& file, const std::vector<Values>& batches) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
   ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+}
+
+// Runs SQL on a closed save as another program (or an older game) would.
+void runSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
 }
 
 Values contents(const SqliteStore& s) {
@@ -166,6 +177,36 @@ TEST(DamagedStore, EachStateOpensToTheRightValuesAndKeepsWhatItCannotUse) {
                          .atLeast = 300,
                          .note = "values that could be recovered",
                          .aside = Aside{{}, bytes, ""}};
+       }},
+      {"a byte changed inside a stored string, the page still whole",
+       [](const fs::path& file, std::unique_ptr<SqliteStore>&) {
+         Values v = numbered("coins", 20);
+         v["name"] = std::string("Ana Bus-Driver");
+         makeSave(file, v);
+         std::string bytes = readBytes(file);
+         const std::size_t at = bytes.find("Ana Bus-Driver");
+         EXPECT_NE(at, std::string::npos);
+         bytes[at + 4] = 'C';
+         writeBytes(file, bytes);
+         v.erase("name");
+         return Expected{.values = v, .note = "the value of 'name' does not match its check",
+                         .aside = Aside{{}, bytes, ""}};
+       }},
+      {"a save from before values had checks",
+       [](const fs::path& file, std::unique_ptr<SqliteStore>&) {
+         makeSave(file, numbered("a", 30));
+         runSql(file, "DROP TRIGGER kv_sum_stale; ALTER TABLE kv DROP COLUMN sum;");
+         return Expected{.values = numbered("a", 30)};
+       }},
+      {"a value changed since by a game that keeps no checks",
+       [](const fs::path& file, std::unique_ptr<SqliteStore>&) {
+         makeSave(file, numbered("a", 30));
+         runSql(file,
+                "INSERT INTO kv(key, type, value) VALUES('a7', 1, 77) ON CONFLICT(key) DO UPDATE"
+                " SET type = excluded.type, value = excluded.value");
+         Values v = numbered("a", 30);
+         v["a7"] = std::int32_t{77};
+         return Expected{.values = v};
        }},
       {"strings that are not UTF-8",
        [](const fs::path& file, std::unique_ptr<SqliteStore>&) {

@@ -2,14 +2,22 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace bus::test {
 
 namespace {
 
 std::atomic<bool> full{false};
+// A disk of this many bytes for the files SQLite writes (0: as large as the real one).
+std::atomic<std::int64_t> quota{0};
+std::atomic<bool> refused{false};
+std::mutex openMutex;
 sqlite3_vfs* real = nullptr;
 sqlite3_vfs faulty{};
 
@@ -17,14 +25,41 @@ struct File {
   sqlite3_file base;
   sqlite3_file* real;
 };
+std::vector<File*> openFiles;
 
 sqlite3_file* inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 const sqlite3_io_methods& io(sqlite3_file* f) { return *inner(f)->pMethods; }
 
-int close(sqlite3_file* f) { return io(f).xClose(inner(f)); }
+sqlite3_int64 sizeOf(sqlite3_file* f) {
+  sqlite3_int64 size = 0;
+  return io(f).xFileSize(inner(f), &size) == SQLITE_OK ? size : 0;
+}
+
+// Whether a write to f that ends at `end` still fits on the small disk.
+bool fits(sqlite3_file* f, sqlite3_int64 end) {
+  const std::int64_t most = quota;
+  if (most <= 0) return true;
+  std::lock_guard<std::mutex> hold(openMutex);
+  sqlite3_int64 used = 0;
+  for (File* o : openFiles) used += sizeOf(&o->base);
+  return used + std::max<sqlite3_int64>(0, end - sizeOf(f)) <= most;
+}
+
+int close(sqlite3_file* f) {
+  {
+    std::lock_guard<std::mutex> hold(openMutex);
+    std::erase(openFiles, reinterpret_cast<File*>(f));
+  }
+  return io(f).xClose(inner(f));
+}
 int read(sqlite3_file* f, void* data, int n, sqlite3_int64 at) { return io(f).xRead(inner(f), data, n, at); }
 int write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
-  return full ? SQLITE_FULL : io(f).xWrite(inner(f), data, n, at);
+  if (full || !fits(f, at + n)) {
+    refused = true;
+    return SQLITE_FULL;
+  }
+  refused = false;
+  return io(f).xWrite(inner(f), data, n, at);
 }
 int truncate(sqlite3_file* f, sqlite3_int64 size) { return io(f).xTruncate(inner(f), size); }
 int sync(sqlite3_file* f, int flags) { return io(f).xSync(inner(f), flags); }
@@ -71,6 +106,10 @@ int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
   file->real = reinterpret_cast<sqlite3_file*>(file + 1);
   const int rc = real->xOpen(real, name, file->real, flags, outFlags);
   file->base.pMethods = file->real->pMethods ? &methods : nullptr;
+  if (file->base.pMethods && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL))) {
+    std::lock_guard<std::mutex> hold(openMutex);
+    openFiles.push_back(file);
+  }
   return rc;
 }
 
@@ -85,7 +124,9 @@ int randomness(sqlite3_vfs*, int n, char* out) { return real->xRandomness(real, 
 int sleep(sqlite3_vfs*, int micros) { return real->xSleep(real, micros); }
 int currentTime(sqlite3_vfs*, double* out) { return real->xCurrentTime(real, out); }
 int currentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return real->xCurrentTimeInt64(real, out); }
-int lastError(sqlite3_vfs*, int n, char* out) { return full ? ENOSPC : real->xGetLastError(real, n, out); }
+int lastError(sqlite3_vfs*, int n, char* out) {
+  return full || refused ? ENOSPC : real->xGetLastError(real, n, out);
+}
 
 }  // namespace
 
@@ -109,6 +150,8 @@ void FaultyDisk::install() {
 }
 
 void FaultyDisk::setFull(bool on) { full = on; }
+
+void FaultyDisk::setSize(std::int64_t bytes) { quota = bytes; }
 
 // Every connection of the test program goes through it, so that a test can fill the disk at any moment.
 const bool kInstalled = (FaultyDisk::install(), true);

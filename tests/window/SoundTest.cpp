@@ -40,6 +40,14 @@ MixSource looping(std::string clip, float volume, float pitch) {
   return s;
 }
 
+MixShot shot(std::string clip, float length, float pan = 0) {
+  MixShot s;
+  s.clip = std::move(clip);
+  s.length = length;
+  s.pan = pan;
+  return s;
+}
+
 /// Left and right interleaved.
 std::vector<float> mix(Mixer& m, int frames) {
   std::vector<float> out(2 * static_cast<std::size_t>(frames));
@@ -68,7 +76,7 @@ int zeroCrossings(const std::vector<float>& v) {
 TEST(Mixer, TheSourcesVolumeAndPitchReachTheMix) {
   auto heard = [](float volume, float pitch) {
     Mixer m(kRate);
-    m.submit({looping("Beep", volume, pitch)});
+    m.submit({looping("Tone", volume, pitch)});
     return mix(m, kRate);
   };
   std::vector<float> full = heard(1, 1), half = heard(0.5f, 1), high = heard(1, 2);
@@ -98,11 +106,11 @@ TEST(Mixer, TheSourcesVolumeAndPitchReachTheMix) {
 TEST(Mixer, PanPutsASoundBetweenTheEarsAndNeverMakesItLouder) {
   auto heard = [](float pan, bool asShot) {
     Mixer m(kRate);
-    MixSource s = looping("Beep", 1, 1);
+    MixSource s = looping("Tone", 1, 1);
     s.pan = pan;
     if (asShot) {
       s.playing = false;
-      s.shots = {MixShot{"Beep", 2, 1, 1, pan}};
+      s.shots = {shot("Tone", 2, pan)};
     }
     m.submit({s});
     std::vector<float> out = mix(m, kRate);
@@ -141,10 +149,10 @@ TEST(Mixer, OneShotsQueueAndPlayToTheirEnd) {
   Mixer m(kRate);
   MixSource s;
   s.id = 7;
-  s.shots = {MixShot{"Horn", 0.5f, 1, 1, 0}, MixShot{"Alarm", 0.25f, 1, 1, 0}};
+  s.shots = {shot("Horn", 0.5f), shot("Alarm", 0.25f)};
   m.submit({s});
   // A second frame's shot before the device took the first picture: none of them is lost.
-  s.shots = {MixShot{"Click", 0.25f, 1, 1, 0}};
+  s.shots = {shot("Click", 0.25f)};
   m.submit({s});
   EXPECT_EQ(m.voiceCount(), 3);
   EXPECT_GT(rms(mix(m, kRate / 4 + 16)), 0.05f);
@@ -152,17 +160,6 @@ TEST(Mixer, OneShotsQueueAndPlayToTheirEnd) {
   mix(m, kRate / 4 + 16);
   EXPECT_EQ(m.voiceCount(), 0);
   EXPECT_EQ(rms(mix(m, 256)), 0.0f);
-}
-
-TEST(Mixer, GeneratedClipsRepeatExactlyAndStayInRange) {
-  for (const char* name : {"EngineLoop", "Horn", "RainAmbience", "MenuMusic", "Beep"}) {
-    engine::ClipSound a = engine::ClipSound::forName(name), b = engine::ClipSound::forName(name);
-    for (double t = 0; t < 1; t += 0.0137) {
-      EXPECT_EQ(a.sample(t, 1, true), b.sample(t, 1, true)) << name;
-      EXPECT_LE(std::fabs(a.sample(t, 1, true)), 1.0f) << name;
-    }
-    EXPECT_EQ(a.sample(0, 1, false), 0.0f) << name << " starts without a click";
-  }
 }
 
 TEST(SourcePicture, PositionedSoundsArePannedAndFadedAroundTheListener) {

@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,8 @@
 #include "driving/kmh.h"
 #include "driving/spbu.h"
 #include "engine/physics/BulletPhysics.h"
+#include "engine/window/AdPlaceholders.h"
+#include "engine/window/WindowApp.h"
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/Window.h"
 #include "platform/physics/Collider.h"
@@ -29,6 +32,8 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/RawImage.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Text.h"
 #include "support/TestScene.h"
 
 namespace bus {
@@ -878,6 +883,97 @@ TEST(Window, EveryShippedSceneDrawsAPicture) {
     for (const auto& [c, n] : colours) most = std::max(most, n);
     EXPECT_GE(colours.size(), 5u);
     EXPECT_LT(most, samples * 8 / 10);
+  }
+}
+
+TEST(Window, AFullScreenRequestNobodyGrantsLeavesTheWindowAsItIs) {
+  Windowed w;  // 640 x 480 on a larger display
+  ASSERT_NE(w.window, nullptr);
+  if (engine::windowManagerRuns(SDL_GL_GetCurrentWindow())) GTEST_SKIP() << "a window manager runs";
+  w.window->app().setResolution(1024, 576, true);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.window->frame());
+  // SDL would otherwise take the window for the display's size, and every click would land where
+  // the picture is not.
+  EXPECT_EQ(w.window->app().screenWidth(), 640);
+  EXPECT_EQ(w.window->app().screenHeight(), 480);
+}
+
+std::string pathOf(const GameObject& o) {
+  std::string path = o.name();
+  for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+/// About where a text's letters go: centred in its rectangle, wrapped at its width.
+Rect inkOf(const Text& text, const RectTransform& rect) {
+  Rect r = rect.screenRect();
+  float size = static_cast<float>(text.fontSize);
+  float wide = 0.6f * size * static_cast<float>(text.text.size());
+  float lines = std::ceil(wide / std::max(r.width, 1.0f));
+  float w = std::min(wide, r.width), h = std::min(1.25f * size * lines, r.height);
+  return {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
+}
+
+/// The controls and readouts that lie under `banner` in the scene as it stands.
+std::set<std::string> underTheBanner(Scene& scene, const Rect& banner) {
+  std::set<std::string> found;
+  for (float y = banner.y + 1; y < banner.y + banner.height; y += 6)
+    for (float x = banner.x + 1; x < banner.x + banner.width; x += 6)
+      if (const GameObject* o = engine::WidgetPainter::receiverAt(scene, {x, y})) found.insert(pathOf(*o));
+  for (GameObject* o : engine::WidgetPainter::drawingOrder(scene)) {
+    const auto* text = o->getComponent<Text>();
+    const auto* rect = o->getComponent<RectTransform>();
+    if (text && rect && text->isActiveAndEnabled() && !text->text.empty() && overlaps(inkOf(*text, *rect), banner))
+      found.insert(pathOf(*o) + " \"" + text->text + "\"");
+  }
+  return found;
+}
+
+TEST(Window, NoControlOrReadoutLiesUnderTheBannerInAnyScene) {
+  engine::RuntimeOptions options;
+  options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
+  constexpr int kW = 1280, kH = 720;
+  Windowed w(options, kW, kH);
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+  t.runtime().log().setSink([](const LogEntry&) {});
+  t.runtime().ads().setSettings({"banner", "", "", "", ""});
+  // The first scene's ad manager puts the banner up and keeps it through every later scene.
+  ASSERT_TRUE(t.runtime().loadSceneNow("Profile"));
+  auto banner = [&]() -> const engine::SimulatedAds::Banner* {
+    for (const auto& b : t.runtime().ads().banners())
+      if (b.visible()) return &b;
+    return nullptr;
+  };
+  for (int i = 0; i < 300 && !banner(); ++i) ASSERT_TRUE(w.window->frame());
+  ASSERT_TRUE(banner());
+  for (const char* name : {"Profile", "Start", "Garage", "Shop", "Day_Car", "Day_Scene"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(t.runtime().loadSceneNow(name));
+    for (int i = 0; i < 150; ++i) ASSERT_TRUE(w.window->frame());
+    ASSERT_TRUE(banner());
+    const Rect where = engine::bannerRect(banner()->position, kW, kH);
+    std::set<std::string> found = underTheBanner(t.scene(), where);
+    // Each of the screen's panels in turn, as its button would open it.
+    std::vector<GameObject*> panels;
+    for (GameObject* canvas : t.scene().roots())
+      if (canvas->getComponent<Canvas>())
+        for (Transform* c : canvas->transform().children())
+          if (!c->gameObject().activeSelf()) panels.push_back(&c->gameObject());
+    for (GameObject* panel : panels) {
+      panel->setActive(true);
+      ASSERT_TRUE(w.window->frame());
+      found.merge(underTheBanner(t.scene(), where));
+      panel->setActive(false);
+    }
+    std::string list;
+    for (const std::string& f : found) list += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << list;
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/audio/ClipSound.h"
+
 namespace bus::engine {
 
 namespace {
@@ -11,6 +13,8 @@ namespace {
 constexpr std::size_t kMaxVoices = 48;
 /// Per source, while the device does not take the pictures (a stalled device).
 constexpr std::ptrdiff_t kMaxWaitingShots = 16;
+/// Made sounds kept for the clips to come; a scene has a few dozen.
+constexpr std::size_t kMostMadeSounds = 128;
 }  // namespace
 
 std::pair<float, float> Mixer::panGains(float pan) {
@@ -19,13 +23,34 @@ std::pair<float, float> Mixer::panGains(float pan) {
   return {std::min(1.0f, 1.0f - pan), std::min(1.0f, 1.0f + pan)};
 }
 
-void Mixer::Voice::startAtTarget() {
-  auto [l, r] = panGains(pan);
-  left = volume * l;
-  right = volume * r;
+std::shared_ptr<const AudioSamples> Mixer::made(const std::string& clip, const std::string& kind, float length) {
+  auto key = std::tuple(clip, kind, length);
+  auto it = made_.find(key);
+  if (it != made_.end()) return it->second;
+  if (made_.size() >= kMostMadeSounds) made_.clear();
+  return made_[key] = makeClipSound(clip, kind, length, rate_);
+}
+
+float Mixer::sampleAt(const AudioSamples& sound, double t, bool loop, int channel) {
+  const std::size_t frames = sound.frames();
+  if (frames == 0 || t < 0) return 0;
+  double at = t * sound.rate;
+  auto i = static_cast<std::size_t>(at);
+  if (i >= frames) return 0;
+  const auto channels = static_cast<std::size_t>(sound.channels);
+  const auto c = static_cast<std::size_t>(std::clamp(channel, 0, sound.channels - 1));
+  float a = sound.data[i * channels + c];
+  float b = i + 1 < frames ? sound.data[(i + 1) * channels + c] : loop ? sound.data[c] : 0.0f;
+  float within = static_cast<float>(at - static_cast<double>(i));
+  return a + (b - a) * within;
 }
 
 void Mixer::submit(std::vector<MixSource> sources) {
+  for (MixSource& s : sources) {
+    if (!s.sound && !s.clip.empty()) s.sound = made(s.clip, s.kind, s.length);
+    for (MixShot& shot : s.shots)
+      if (!shot.sound && !shot.clip.empty()) shot.sound = made(shot.clip, shot.kind, shot.length);
+  }
   std::lock_guard guard(lock_);
   if (fresh_) {
     // The device has not heard the last picture yet: keep its shots, the rest is replaced.
@@ -66,11 +91,8 @@ void Mixer::apply(std::vector<MixSource>& sources) {
       Voice v;
       v.source = s.id;
       v.clip = s.clip;
-      v.sound = ClipSound::forName(s.clip);
+      v.sound = s.sound;
       v.length = s.length;
-      v.volume = s.volume;
-      v.pan = s.pan;
-      v.startAtTarget();
       voices_.push_back(std::move(v));
       own = voices_.end() - 1;
     }
@@ -85,12 +107,11 @@ void Mixer::apply(std::vector<MixSource>& sources) {
       v.source = s.id;
       v.shot = true;
       v.clip = std::move(shot.clip);
-      v.sound = ClipSound::forName(v.clip);
+      v.sound = std::move(shot.sound);
       v.length = shot.length;
       v.volume = shot.volume;
       v.pitch = shot.pitch;
       v.pan = shot.pan;
-      v.startAtTarget();
       voices_.push_back(std::move(v));
     }
     s.shots.clear();
@@ -112,20 +133,25 @@ void Mixer::render(float* out, int frames) {
   std::fill(out, out + samples, 0.0f);
   const double step = 1.0 / rate_;
   // The gains glide to a new volume and place over a few milliseconds: no zipper noise as the
-  // engine revs or the camera swings round.
+  // engine revs or the camera swings round, and no click as a loop starts in the middle of a hum.
   const float glide = 1.0f - std::exp(-1.0f / (0.005f * static_cast<float>(rate_)));
   for (Voice& v : voices_) {
     float pitch = std::clamp(std::fabs(v.pitch), 0.0f, 4.0f);
     auto [l, r] = panGains(v.pan);
     const float toLeft = v.volume * l, toRight = v.volume * r;
+    if (!v.sound) continue;
+    const AudioSamples& sound = *v.sound;
+    // A loop repeats its sound; a longer clip than was made of it repeats what was made.
+    const double loopLength = sound.frames() > 0 ? sound.seconds() : static_cast<double>(v.length);
     for (int i = 0; i < frames; ++i) {
       if (!v.loop && v.t >= v.length) break;
       v.left += (toLeft - v.left) * glide;
       v.right += (toRight - v.right) * glide;
-      double t = v.loop && v.length > 0 ? std::fmod(v.t, static_cast<double>(v.length)) : v.t;
-      float x = v.sound.sample(t, v.length, v.loop);
+      double t = v.loop && loopLength > 0 ? std::fmod(v.t, loopLength) : v.t;
+      float x = sampleAt(sound, t, v.loop, 0);
+      float y = sound.channels > 1 ? sampleAt(sound, t, v.loop, 1) : x;
       out[2 * i] += v.left * x;
-      out[2 * i + 1] += v.right * x;
+      out[2 * i + 1] += v.right * y;
       v.t += step * pitch;
     }
   }

@@ -4,12 +4,15 @@
 // only to swap the picture in, never while the game runs a frame.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/audio/ClipSound.h"
+#include "platform/assets/AudioClip.h"
 
 namespace bus::engine {
 
@@ -21,6 +24,10 @@ struct MixShot {
   float pitch = 1;
   /// -1 all left … 1 all right; the source's place as the shot starts.
   float pan = 0;
+  /// The clip's kind of sound (AudioClip::kind).
+  std::string kind;
+  /// The clip's recording; null: the mixer makes the sound from the clip's kind or name.
+  std::shared_ptr<const AudioSamples> sound;
 };
 
 /// What one source plays as the frame ends.
@@ -29,6 +36,9 @@ struct MixSource {
   std::uintptr_t id = 0;
   std::string clip;
   float length = 1;
+  /// As for MixShot.
+  std::string kind;
+  std::shared_ptr<const AudioSamples> sound;
   bool playing = false;
   /// Play was called since the last picture: the clip starts again from its beginning.
   bool restarted = false;
@@ -46,6 +56,7 @@ class Mixer {
   explicit Mixer(int sampleRate) : rate_(sampleRate) {}
 
   /// Game thread: the sources as they are now. Shots of pictures that were not yet heard add up.
+  /// A clip without a recording is given its made sound here, once per clip, off the device's thread.
   void submit(std::vector<MixSource> sources);
   /// Audio thread: `frames` stereo frames into `out`, left and right interleaved (2 × frames floats).
   void render(float* out, int frames);
@@ -60,18 +71,22 @@ class Mixer {
     std::uintptr_t source = 0;
     bool shot = false;
     std::string clip;
-    ClipSound sound;
+    std::shared_ptr<const AudioSamples> sound;
     float length = 1;
     bool loop = false;
     double t = 0;
     float volume = 1, pitch = 1, pan = 0;
-    // What is heard now, gliding to volume × panGains(pan).
-    float left = 1, right = 1;
-    void startAtTarget();
+    // What is heard now, gliding to volume × panGains(pan) from silence.
+    float left = 0, right = 0;
   };
   void apply(std::vector<MixSource>& sources);
+  std::shared_ptr<const AudioSamples> made(const std::string& clip, const std::string& kind, float length);
+  /// The sample `t` seconds into a voice's sound, one channel of it.
+  static float sampleAt(const AudioSamples& sound, double t, bool loop, int channel);
 
   const int rate_;
+  // Game thread only: the made sounds by clip, kind and length.
+  std::map<std::tuple<std::string, std::string, float>, std::shared_ptr<const AudioSamples>> made_;
   std::mutex lock_;
   std::vector<MixSource> pending_;
   bool fresh_ = false;

@@ -57,6 +57,8 @@ std::vector<MixSource> SourcePicture::take(Scene& scene) {
     if (a->clip) {
       s.clip = a->clip->name;
       s.length = a->clip->length;
+      s.kind = a->clip->kind;
+      s.sound = a->clip->recording;
     }
     s.loop = a->loop;
     s.pitch = a->pitch;
@@ -68,7 +70,7 @@ std::vector<MixSource> SourcePicture::take(Scene& scene) {
     for (AudioSource::Shot& shot : shots)
       if (shot.clip)
         s.shots.push_back({shot.clip->name, shot.clip->length, volume * std::max(0.0f, shot.volumeScale),
-                           a->pitch, place.pan});
+                           a->pitch, place.pan, shot.clip->kind, shot.clip->recording});
     if (s.playing || !s.shots.empty() || s.restarted) out.push_back(std::move(s));
   }
   starts_ = std::move(starts);

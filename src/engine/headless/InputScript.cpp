@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Runtime.h"
+#include "engine/TextFile.h"
 
 namespace bus::engine {
 
@@ -51,7 +52,8 @@ bool InputScript::parse(std::string_view text, float frameSeconds, InputScript& 
     std::string problem;
     if (words[1] == "tap") {
       if (args.size() != 1 || !parseKey(args[0], e.event.key)) {
-        error = at + "expected: tap <Key>";
+        error = at + (args.size() == 1 ? "unknown key \"" + args[0] + "\"; " : std::string()) +
+                "expected: tap <Key>";
         return false;
       }
       e.event.kind = InputEvent::Kind::Key;
@@ -74,14 +76,9 @@ bool InputScript::parse(std::string_view text, float frameSeconds, InputScript& 
 
 bool InputScript::load(const std::filesystem::path& file, float frameSeconds, InputScript& out,
                        std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!parse(text.str(), frameSeconds, out, error)) {
+  std::string text;
+  if (!readTextFile(file, "input script", kMostInputScriptBytes, text, error, "cannot be read")) return false;
+  if (!parse(text, frameSeconds, out, error)) {
     error = file.string() + ": " + error;
     return false;
   }

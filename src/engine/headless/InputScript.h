@@ -9,7 +9,7 @@
 // Lines go in the order of their frames on the fixed clock.
 // <action> <arguments> are the input stream's events (see engine/input/InputEvent.h), and also:
 //   tap <Key>                    down in this frame, up in the next
-// Lines for the same frame apply in order. The script is one writer of the input stream: its
+// A script is a regular file of at most 1 MB. Lines for the same frame apply in order. The script is one writer of the input stream: its
 // events reach the scene with the frame's other input, after the frame's onBegin calls. Examples:
 //
 //   1 down Canvas/Controls/Gas               hold the gas pedal from the first frame

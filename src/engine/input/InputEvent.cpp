@@ -233,7 +233,11 @@ bool parseEvent(const std::string& action, const std::vector<std::string>& a, In
   bool ok = false;
   switch (e.kind) {
     case Kind::Key:
-      ok = n(2) && parseKey(a[0], e.key) && upDown(a[1], e.down);
+      if (n(2) && !parseKey(a[0], e.key)) {
+        error = "unknown key \"" + a[0] + "\"; expected: " + found->usage;
+        return false;
+      }
+      ok = n(2) && upDown(a[1], e.down);
       break;
     case Kind::Axis:
       ok = n(2) && parseFloat(a[1], e.x);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/TextFile.h"
+
 namespace bus::engine {
 
 namespace {
@@ -74,9 +76,13 @@ bool Recording::parse(std::string_view text, Recording& out, std::string& error)
       if (w[2] != hex(checkLine(check, "end " + w[1])))
         return fail("the check does not match: the recording is damaged");
       if (frames > kMostFrames)
-        return fail("more than " + std::to_string(kMostFrames) + " frames, a year's: not a run's recording");
+        return fail("claims " + w[1] + " frames, more than a recording may have (" +
+                    std::to_string(kMostFrames) + ", a day's)");
       if (frames < 0 || (!out.lines.empty() && frames < out.lines.back().frame))
         return fail("the frame count does not match");
+      if (frames - (out.lines.empty() ? 0 : out.lines.back().frame) > kMostQuietFrames)
+        return fail("claims " + w[1] + " frames, more than its lines hold (a line each " +
+                    std::to_string(kMostQuietFrames) + " frames at least)");
       out.frameCount = frames;
       ended = true;
       continue;
@@ -98,8 +104,11 @@ bool Recording::parse(std::string_view text, Recording& out, std::string& error)
       if (w.size() != 3 || !parseInt(w[1], n) || !parseFloat(w[2], s) || !(s >= 0 && s <= kLongestFrame))
         return fail("expected: frame <number> <seconds>");
       if (n > kMostFrames)
-        return fail("frame " + w[1] + " is past a year of frames (" + std::to_string(kMostFrames) + ")");
+        return fail("frame " + w[1] + " is past what a recording may have (" + std::to_string(kMostFrames) + ")");
       if (n < 1 || (!out.lines.empty() && n <= out.lines.back().frame)) return fail("frames out of order");
+      if (n - (out.lines.empty() ? 0 : out.lines.back().frame) > kMostQuietFrames)
+        return fail("frame " + w[1] + " is more than " + std::to_string(kMostQuietFrames) +
+                    " frames past the line before");
       out.lines.push_back({n, FrameInput{s, {}}});
     } else {
       if (out.lines.empty()) return fail("an event before the first frame");
@@ -127,19 +136,9 @@ FrameInput Recording::frame(int n) const {
 }
 
 bool Recording::load(const std::filesystem::path& file, Recording& out, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = file.string() + ": no such recording";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  if (!parse(text.str(), out, error)) {
+  std::string text;
+  if (!readTextFile(file, "recording", kMostRecordingBytes, text, error, "no such recording")) return false;
+  if (!parse(text, out, error)) {
     error = file.string() + ": " + error;
     return false;
   }
@@ -173,8 +172,10 @@ void RecordingWriter::frame(int number, const FrameInput& input) {
   if (!out_.is_open()) return;
   if (frames_ == 0) first_ = number - 1;
   frames_ = number - first_;
-  if (input.events.empty() && input.seconds == lastSeconds_) return;
+  if (input.events.empty() && input.seconds == lastSeconds_ && frames_ - lastLine_ < Recording::kMostQuietFrames)
+    return;
   lastSeconds_ = input.seconds;
+  lastLine_ = frames_;
   line("frame " + std::to_string(frames_) + " " + exactFloat(input.seconds.value_or(0)));
   for (const InputEvent& e : input.events) line(formatEvent(e));
 }

@@ -9,12 +9,14 @@
 //   screen 1280 720                        the screen's size in pixels
 //   frame 1 0.0166666675                   frame 1 takes 1/60 s; then its events, one a line:
 //   press Canvas/Submit                      the input stream's events (engine/input/InputEvent.h)
-//   frame 240 0.0166666675                 frames left out have no events and the last time
+//   frame 240 0.0166666675                 frames left out have no events and the last time;
+//                                          a quiet run still has a line each minute of frames
 //   frame 241 0                            a frame takes 0 … 1 s: a real clock may repeat an instant
 //   end 7000 1c9f03a2                      the number of frames, and a check of all the above
 //
 // A file that is cut short, edited or damaged fails the check and is refused; so is a file of a
-// newer version than this program reads.
+// newer version than this program reads, one larger than 256 MB, and one that claims more than a day
+// of frames or more frames than its lines hold.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,8 +33,11 @@ namespace bus::engine {
 
 struct Recording {
   static constexpr int kVersion = 1;
-  /// A year at 60 frames a second, as long as `--seconds` lets a run be: a larger count is damage.
-  static constexpr int kMostFrames = 31'536'000 * 60;
+  /// A day at 60 frames a second: a longer claim is an edited file, which would replay for hours.
+  static constexpr int kMostFrames = 86'400 * 60;
+  /// A recording has a line at least once a minute of frames, so that its length is bounded by its size:
+  /// a frame or the end further than this past the line before is refused.
+  static constexpr int kMostQuietFrames = 3'600;
 
   std::string scene;
   LocalDateTime clock;
@@ -72,7 +77,7 @@ class RecordingWriter {
   std::filesystem::path file_;
   std::ofstream out_;
   std::uint32_t check_ = 2166136261u;
-  int first_ = 0, frames_ = 0;
+  int first_ = 0, frames_ = 0, lastLine_ = 0;
   std::optional<float> lastSeconds_;
 };
 

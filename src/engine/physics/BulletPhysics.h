@@ -23,6 +23,7 @@ class BulletPhysics : public PhysicsBackend, public PhysicsPortListener {
   void sceneCleared() override;
   bool lineTest(Vec3 from, Vec3 to) override;
   bool lineBlocked(Vec3 from, Vec3 to) override;
+  std::optional<float> firstSolid(Vec3 from, Vec3 to) override;
   void portCreated(SceneComponent& port) override;
 
   /// Bullet objects alive in the world, for tests that check nothing is left behind.

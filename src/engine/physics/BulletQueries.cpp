@@ -67,4 +67,28 @@ bool BulletPhysics::lineBlocked(Vec3 from, Vec3 to) {
   return false;
 }
 
+std::optional<float> BulletPhysics::firstSolid(Vec3 from, Vec3 to) {
+  World& w = *world_;
+  if (w.scene) w.prepare();
+  btVector3 a = toBt(from), b = toBt(to);
+  if ((b - a).length2() < 1e-12f) return std::nullopt;
+  btCollisionWorld::AllHitsRayResultCallback ray(a, b);
+  w.world.rayTest(a, b, ray);
+  PointHolders holders;
+  bool probed = false;
+  std::optional<float> first;
+  for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
+    const btCollisionObject* o = ray.m_collisionObjects[i];
+    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) continue;  // zones
+    if (!probed) {
+      collectHolders(w.world, a, holders);
+      probed = true;
+    }
+    if (std::find(holders.found.begin(), holders.found.end(), o) != holders.found.end()) continue;
+    float f = ray.m_hitFractions[i];
+    if (!first || f < *first) first = f;
+  }
+  return first;
+}
+
 }  // namespace bus::engine

@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -168,6 +171,48 @@ int lockSaveFile(const fs::path& file, std::string* error) {
   return fd;
 }
 
+// The process that holds a whole-file lock on (device, inode), from the kernel's list; 0 when unknown.
+long flockHolder(dev_t device, ino_t inode) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    // "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234567 0 EOF"
+    char kind[16] = {}, mode[16] = {}, access[16] = {};
+    long pid = 0;
+    unsigned major = 0, minor = 0;
+    unsigned long long node = 0;
+    if (std::sscanf(line.c_str(), "%*d: %15s %15s %15s %ld %x:%x:%llu", kind, mode, access, &pid, &major,
+                    &minor, &node) == 7 &&
+        std::strcmp(kind, "FLOCK") == 0 && node == inode && ::makedev(major, minor) == device) {
+      return pid;
+    }
+  }
+  return 0;
+}
+
+// Locks the save file itself, so that a second name for it (a hard link, another path through a linked
+// folder) cannot open it twice: SQLite would keep a log for each name and one game's saves would be lost.
+// -1 with *error set when another process holds it.
+int lockSaveInode(const fs::path& file, std::string* error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = "it cannot be read: " + errnoWords(errno);
+    return -1;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    struct stat st {};
+    const long pid = ::fstat(fd, &st) == 0 ? flockHolder(st.st_dev, st.st_ino) : 0;
+    ::close(fd);
+    *error = err == EWOULDBLOCK ? "another copy of the game" +
+                                      (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+                                      " has it open under another name; close that one first"
+                                : "locking it failed: " + errnoWords(err);
+    return -1;
+  }
+  return fd;
+}
+
 bool anyExists(const fs::path& p) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(p, ec)) || (ec && ec != std::errc::no_such_file_or_directory))
@@ -251,16 +296,53 @@ SqliteStore::FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+bool SqliteStore::FileLock::sameFile(const fs::path& file) const {
+  struct stat held {}, named {};
+  return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::stat(file.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 namespace {
 
-// Reads a row of (key, type, value) into out; false when the value is not one we could have written.
-bool readRow(sqlite3_stmt* rows, StoredValues& out, std::string* key) {
+// A check of one stored value, kept beside it in the row: SQLite keeps no checksums, so a byte flipped
+// inside a value would otherwise read as another value. FNV-1a (64 bits) over the key, the type and the
+// value as bound.
+std::int64_t valueCheck(std::string_view key, int type, std::int64_t number, std::string_view text) {
+  std::uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+  for (char c : key) mix(static_cast<unsigned char>(c));
+  mix(0);
+  mix(static_cast<unsigned char>(type));
+  if (type == kTypeString) {
+    for (char c : text) mix(static_cast<unsigned char>(c));
+  } else {
+    for (int i = 0; i < 64; i += 8) mix(static_cast<unsigned char>(static_cast<std::uint64_t>(number) >> i));
+  }
+  return std::bit_cast<std::int64_t>(h);
+}
+
+enum class Row {
+  kRead,
+  kUnchecked,    // read; written by a game that kept no checks, or changed by one since
+  kUnreadable,   // not a value we could have written
+  kDamaged,      // its check does not match
+};
+
+// Reads a row of (key, type, value[, check]) into out, unless it is unreadable or damaged.
+Row readRow(sqlite3_stmt* rows, StoredValues& out, std::string* key) {
   const unsigned char* keyText = sqlite3_column_text(rows, 0);
   key->assign(keyText ? reinterpret_cast<const char*>(keyText) : "",
               static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
   const int type = sqlite3_column_int(rows, 1);
   const int storage = sqlite3_column_type(rows, 2);
   const std::int64_t number = sqlite3_column_int64(rows, 2);
+  std::string_view text;
+  if (storage == SQLITE_TEXT) {
+    const unsigned char* t = sqlite3_column_text(rows, 2);
+    text = std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(rows, 2)));
+  }
+  const bool checked = sqlite3_column_count(rows) > 3 && sqlite3_column_type(rows, 3) == SQLITE_INTEGER;
+  if (checked && sqlite3_column_int64(rows, 3) != valueCheck(*key, type, number, text)) return Row::kDamaged;
   if (type == kTypeInt && storage == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
       number <= std::numeric_limits<std::int32_t>::max()) {
     out.set(*key, static_cast<std::int32_t>(number));
@@ -268,23 +350,31 @@ bool readRow(sqlite3_stmt* rows, StoredValues& out, std::string* key) {
              number <= std::numeric_limits<std::uint32_t>::max()) {
     out.set(*key, std::bit_cast<float>(static_cast<std::uint32_t>(number)));
   } else if (type == kTypeString && storage == SQLITE_TEXT) {
-    const unsigned char* text = sqlite3_column_text(rows, 2);
-    out.setString(*key, std::string_view(reinterpret_cast<const char*>(text),
-                                         static_cast<std::size_t>(sqlite3_column_bytes(rows, 2))));
+    out.setString(*key, text);
   } else {
-    return false;
+    return Row::kUnreadable;
   }
-  return true;
+  return checked ? Row::kRead : Row::kUnchecked;
+}
+
+// Whether the file's table keeps a check beside each value.
+bool hasChecks(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  const bool has = sqlite3_prepare_v2(db, "SELECT sum FROM kv LIMIT 0", -1, &stmt, nullptr) == SQLITE_OK;
+  sqlite3_finalize(stmt);
+  return has;
 }
 
 // What still reads of a damaged file: a scan forwards to the first bad page, then one backwards to it.
+// Values whose check fails are left out.
 StoredValues salvage(sqlite3* db) {
   StoredValues out;
   std::string key;
-  for (const char* sql :
-       {"SELECT key, type, value FROM kv", "SELECT key, type, value FROM kv ORDER BY key DESC"}) {
+  const bool checks = hasChecks(db);
+  for (const char* order : {"", " ORDER BY key DESC"}) {
+    const std::string sql = std::string("SELECT key, type, value") + (checks ? ", sum" : "") + " FROM kv" + order;
     sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &rows, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) == SQLITE_OK) {
       while (sqlite3_step(rows) == SQLITE_ROW) readRow(rows, out, &key);
     }
     sqlite3_finalize(rows);
@@ -407,23 +497,57 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
     }
   }
 
+  // A save from before values had checks gains the column. A game of that time still reads and writes
+  // the file as it always did; the trigger drops the check of each value it changes, which then reads as
+  // unchecked and gets a new check, instead of as damage.
+  if (!hasChecks(raw) &&
+      (rc = sqlite3_exec(raw,
+                         "BEGIN IMMEDIATE; ALTER TABLE kv ADD COLUMN sum INTEGER;"
+                         " CREATE TRIGGER IF NOT EXISTS kv_sum_stale AFTER UPDATE OF type, value ON kv"
+                         " WHEN NEW.sum IS OLD.sum BEGIN UPDATE kv SET sum = NULL WHERE key = NEW.key; END;"
+                         " COMMIT;",
+                         nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    return fail(rc, "adding value checks");
+  }
+
   std::unique_ptr<SqliteStore> store(new SqliteStore());
   store->path_ = file;
   store->identity_ = current;
 
   sqlite3_stmt* rows = nullptr;
-  if ((rc = sqlite3_prepare_v2(raw, "SELECT key, type, value FROM kv", -1, &rows, nullptr)) != SQLITE_OK) {
+  if ((rc = sqlite3_prepare_v2(raw, "SELECT key, type, value, sum FROM kv", -1, &rows, nullptr)) != SQLITE_OK) {
     return fail(rc, "reading the saved values");
   }
   Stmt rowsGuard(rows);
-  int skipped = 0;
-  std::string firstSkipped;
+  int skipped = 0, damaged = 0;
+  std::string firstSkipped, firstDamaged;
   std::string key;
   while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
-    if (!readRow(rows, store->values_, &key) && skipped++ == 0) firstSkipped = key;
+    switch (readRow(rows, store->values_, &key)) {
+      case Row::kRead:
+        break;
+      case Row::kUnchecked:
+        store->markDirty(key);  // checked from the next commit on
+        break;
+      case Row::kUnreadable:
+        if (skipped++ == 0) firstSkipped = key;
+        break;
+      case Row::kDamaged:
+        if (damaged++ == 0) firstDamaged = key;
+        break;
+    }
   }
   if (rc != SQLITE_DONE) return fail(rc, "reading the saved values");
   rowsGuard.reset();
+  if (damaged > 0) {
+    // As a damaged page: the file is kept aside as it is, and what still reads goes into a new one.
+    a.verdict = Verdict::kDamaged;
+    a.reason = "the value of '" + firstDamaged + "'" +
+               (damaged > 1 ? " and " + std::to_string(damaged - 1) + " other(s)" : std::string()) +
+               " does not match its check";
+    a.salvaged = std::move(store->values_);
+    return a;
+  }
   if (skipped > 0) {
     a.notes.push_back("The save file " + quoted(file) + " has " + std::to_string(skipped) +
                       " unreadable value(s), which read as missing (the first is '" + firstSkipped + "').");
@@ -437,9 +561,11 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
       {&store->begin_, "BEGIN IMMEDIATE"},
       {&store->commit_, "COMMIT"},
       {&store->rollback_, "ROLLBACK"},
+      // A row that already holds the value is left alone, so that the trigger never takes its check.
       {&store->upsert_,
-       "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3)"
-       " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+       "INSERT INTO kv(key, type, value, sum) VALUES(?1, ?2, ?3, ?4)"
+       " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value, sum = excluded.sum"
+       " WHERE kv.type IS NOT excluded.type OR kv.value IS NOT excluded.value OR kv.sum IS NOT excluded.sum"},
       {&store->erase_, "DELETE FROM kv WHERE key = ?1"},
       {&store->eraseAll_, "DELETE FROM kv"},
   };
@@ -471,15 +597,27 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
   return a;
 }
 
-SqliteStore::OpenResult SqliteStore::open(const fs::path& file) {
+SqliteStore::OpenResult SqliteStore::open(const fs::path& given) {
   using Verdict = Attempt::Verdict;
   OpenResult result;
-  if (file.empty() || !file.has_filename()) {
-    result.error = "The save file path " + quoted(file) + " does not name a file";
+  if (given.empty() || !given.has_filename()) {
+    result.error = "The save file path " + quoted(given) + " does not name a file";
     return result;
   }
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   std::error_code ec;
+  // A link is followed to the file it names: its log, its lock and anything moved aside belong there.
+  fs::path file = given;
+  if (fs::is_symlink(fs::symlink_status(given, ec))) {
+    const fs::path target = fs::read_symlink(given, ec);
+    fs::path real = fs::canonical(given, ec);
+    if (ec) {
+      result.error = "Cannot open the save file " + quoted(given) + ": it is a symbolic link to " +
+                     quoted(target) + ", which does not exist";
+      return result;
+    }
+    file = std::move(real);
+  }
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
     result.error = "Cannot use the save folder " + quoted(folder) + ": it is a file, not a folder";
     return result;
@@ -502,6 +640,8 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file) {
   // Before anything is read or moved, so that two games never both repair or write the same file.
   std::string lockError;
   FileLock lock(lockSaveFile(file, &lockError));
+  FileLock inodeLock;
+  if (lockError.empty() && fs::exists(status)) inodeLock = FileLock(lockSaveInode(file, &lockError));
   if (!lockError.empty()) {
     result.error = "Cannot open the save file " + quoted(file) + ": " + lockError;
     return result;
@@ -564,8 +704,17 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file) {
     a.store->values_.set(e.key, std::move(e.value));
     a.store->markDirty(e.key);
   }
+  // A file made or put back during the open is a new one, and it is locked in its turn.
+  if (!inodeLock.sameFile(file)) {
+    inodeLock = FileLock(lockSaveInode(file, &lockError));
+    if (!lockError.empty()) {
+      result.error = "Cannot open the save file " + quoted(file) + ": " + lockError;
+      return result;
+    }
+  }
   a.store->commit();
   a.store->lock_ = std::move(lock);
+  a.store->inodeLock_ = std::move(inodeLock);
   result.notes.insert(result.notes.end(), a.notes.begin(), a.notes.end());
   result.store = std::move(a.store);
   return result;
@@ -613,28 +762,26 @@ void SqliteStore::deleteAll() {
 
 std::vector<StoredEntry> SqliteStore::entries() const { return values_.sorted(); }
 
-void SqliteStore::checkpoint() {
+bool SqliteStore::checkpoint() {
   int frames = -1;
   int done = -1;
-  if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &done) ==
-      SQLITE_OK) {
-    walFrames_ = 0;
-    stampPending_ = true;
-  }
+  if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &done) !=
+      SQLITE_OK)
+    return false;
+  walFrames_ = 0;
+  stampPending_ = true;
+  return true;
 }
 
-void SqliteStore::commit() {
-  if (!hasUncommittedWrites() || !db_) return;
+int SqliteStore::writePending(std::uint32_t stamp, std::string* reason) {
   sqlite3* db = db_.get();
   auto run = [](sqlite3_stmt* stmt) {
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   };
-
   int rc = run(begin_.get());
   // The first commit of a new log marks it with the next generation, before any of its values.
-  const std::uint32_t stamp = stampPending_ ? nextGeneration(identity_) : identity_;
   if (rc == SQLITE_OK && stampPending_) {
     const std::string sql = "PRAGMA user_version=" + std::to_string(stamp);
     rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
@@ -649,32 +796,49 @@ void SqliteStore::commit() {
     }
     sqlite3_stmt* up = upsert_.get();
     sqlite3_bind_text64(up, 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8);
+    std::int64_t check = 0;
     if (const std::int32_t* i = std::get_if<std::int32_t>(value)) {
       sqlite3_bind_int(up, 2, kTypeInt);
       sqlite3_bind_int64(up, 3, *i);
+      check = valueCheck(*key, kTypeInt, *i, {});
     } else if (const float* f = std::get_if<float>(value)) {
+      const std::int64_t bits = std::bit_cast<std::uint32_t>(*f);
       sqlite3_bind_int(up, 2, kTypeFloat);
-      sqlite3_bind_int64(up, 3, std::bit_cast<std::uint32_t>(*f));
+      sqlite3_bind_int64(up, 3, bits);
+      check = valueCheck(*key, kTypeFloat, bits, {});
     } else {
       const std::string& s = std::get<std::string>(*value);
       sqlite3_bind_int(up, 2, kTypeString);
       sqlite3_bind_text64(up, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+      check = valueCheck(*key, kTypeString, 0, s);
     }
+    sqlite3_bind_int64(up, 4, check);
     rc = run(up);
   }
   if (rc == SQLITE_OK) rc = run(commit_.get());
+  if (rc == SQLITE_OK) return rc;
+  *reason = reasonFor(db, rc);
+  if (!sqlite3_get_autocommit(db)) run(rollback_.get());
+  return rc;
+}
+
+void SqliteStore::commit() {
+  if (!hasUncommittedWrites() || !db_) return;
+  std::string reason;
+  int rc = writePending(stampPending_ ? nextGeneration(identity_) : identity_, &reason);
+  // On a small disk the log itself may be what fills it: folded into the file and emptied, it frees its
+  // space, and the same writes go again into a new log.
+  if (rc != SQLITE_OK && checkpoint()) rc = writePending(nextGeneration(identity_), &reason);
   if (rc != SQLITE_OK) {
-    const std::string reason = reasonFor(db, rc);
     const bool first = lastError_.empty();
     lastError_ =
         "Your progress cannot be saved to " + quoted(path_) + ": " + reason + "." + adviceFor(reason);
-    if (!sqlite3_get_autocommit(db)) run(rollback_.get());
     if (first && listener_) listener_(lastError_);
     return;
   }
   dirty_.clear();
   deleteAllPending_ = false;
-  identity_ = stamp;
+  if (stampPending_) identity_ = nextGeneration(identity_);
   stampPending_ = false;
   if (walFrames_ >= kCheckpointFrames) checkpoint();
   if (!lastError_.empty()) {

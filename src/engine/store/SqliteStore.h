@@ -102,7 +102,8 @@ class SqliteStore final : public KeyValueStore {
   };
   using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
-  // An advisory lock on "<file>-lock"; the kernel drops it when the process dies, so it never goes stale.
+  // An advisory lock on "<file>-lock" or on the file itself; the kernel drops it when the process dies,
+  // so it never goes stale.
   class FileLock {
    public:
     FileLock() = default;
@@ -110,6 +111,8 @@ class SqliteStore final : public KeyValueStore {
     FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     FileLock& operator=(FileLock&& other) noexcept;
     ~FileLock();
+    /// Whether the lock is on the file `file` names now.
+    bool sameFile(const std::filesystem::path& file) const;
 
    private:
     int fd_ = -1;
@@ -121,11 +124,13 @@ class SqliteStore final : public KeyValueStore {
   static Attempt attempt(const std::filesystem::path& file);
   void markDirty(std::string_view key);
   // Folds the log into the file and empties it; the next commit then starts a new generation.
-  void checkpoint();
+  bool checkpoint();
+  // One transaction of the pending writes, rolled back on failure, when *reason says why.
+  int writePending(std::uint32_t stamp, std::string* reason);
 
   std::filesystem::path path_;
   // Declared first, so that it is released only after the database has closed.
-  FileLock lock_;
+  FileLock lock_, inodeLock_;
   // Statements are declared after db_ so that they are finalized before it closes.
   Db db_;
   Stmt begin_, commit_, rollback_, upsert_, erase_, eraseAll_;

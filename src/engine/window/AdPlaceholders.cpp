@@ -16,20 +16,23 @@ constexpr ImGuiWindowFlags kPlain = ImGuiWindowFlags_NoDecoration | ImGuiWindowF
 
 }  // namespace
 
-void drawAdPlaceholders(SimulatedAds& ads, float screenWidth, float screenHeight) {
-  // The standard banner is 320 x 50; phones scale it, so we do by the screen's height.
+Rect bannerRect(AdPosition position, float screenWidth, float screenHeight) {
   float scale = std::max(1.0f, screenHeight / 720.0f);
-  ImVec2 bannerSize(320 * scale, 50 * scale);
+  float w = 320 * scale, h = 50 * scale;
+  return {(screenWidth - w) / 2, position == AdPosition::Top ? screenHeight - h : 0, w, h};
+}
+
+void drawAdPlaceholders(SimulatedAds& ads, float screenWidth, float screenHeight) {
   for (const auto& b : ads.banners()) {
     if (!b.visible()) continue;
-    float y = b.position == AdPosition::Top ? 0 : screenHeight - bannerSize.y;
-    ImGui::SetNextWindowPos(ImVec2((screenWidth - bannerSize.x) / 2, y));
-    ImGui::SetNextWindowSize(bannerSize);
+    Rect r = bannerRect(b.position, screenWidth, screenHeight);
+    ImGui::SetNextWindowPos(ImVec2(r.x, screenHeight - r.y - r.height));
+    ImGui::SetNextWindowSize(ImVec2(r.width, r.height));
     ImGui::SetNextWindowBgAlpha(0.9f);
     std::string name = "##adbanner" + std::to_string(b.id);
     if (ImGui::Begin(name.c_str(), nullptr, kPlain)) {
       ImGui::TextUnformatted("Advertisement");
-      ImGui::SameLine(bannerSize.x - 32 * scale);
+      ImGui::SameLine(r.width - 32 * r.height / 50);
       if (ImGui::Button("x")) ads.dismissBanner(b.id);
     }
     ImGui::End();

@@ -2,9 +2,16 @@
 // Stand-ins for the ads in the window: a strip where a banner shows and a panel for an open
 // interstitial, each with a close button. Draws into the current Dear ImGui frame, after the widgets.
 
+#include "platform/Overlay.h"
+#include "platform/ads/AdServingSdk.h"
+
 namespace bus::engine {
 
 class SimulatedAds;
+
+/// Where a banner at `position` shows on a screen of that size, in pixels from the bottom-left:
+/// the standard 320 x 50, scaled with the screen's height as phones do, centred on that edge.
+Rect bannerRect(AdPosition position, float screenWidth, float screenHeight);
 
 /// Screen size in pixels.
 void drawAdPlaceholders(SimulatedAds& ads, float screenWidth, float screenHeight);

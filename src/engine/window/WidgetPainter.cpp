@@ -112,9 +112,13 @@ void place(GameObject& o, int order, bool inCanvas, std::vector<Placed>& out) {
   for (Transform* child : o.transform().children()) place(child->gameObject(), order, inCanvas, out);
 }
 
-/// The widget's turn about the screen's axis, degrees anticlockwise (a steering wheel's).
+/// The widget's turn about the screen's axis, degrees anticlockwise (a steering wheel's), within
+/// its outermost Canvas: a canvas that rides on a bus does not lean and turn with it.
 float turnOf(const GameObject& o) {
-  float z = o.transform().rotation().eulerAngles().z;
+  Quat canvas = Quat::identity();
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (t->gameObject().getComponent<Canvas>()) canvas = t->rotation();
+  float z = (canvas.inverse() * o.transform().rotation()).eulerAngles().z;
   return z > 180 ? z - 360 : z;
 }
 

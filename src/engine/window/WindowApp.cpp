@@ -4,7 +4,37 @@
 
 #include <string>
 
+#if BUSGAME_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
 namespace bus::engine {
+
+bool windowManagerRuns(SDL_Window* window) {
+#if BUSGAME_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  // A window manager that follows the desktop's conventions names its own window on the root.
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                  &format, &count, &after, &data) == Success &&
+               type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return found;
+#else
+  (void)window;
+  return true;
+#endif
+}
 
 void WindowApp::openUrl(std::string_view url) {
   HeadlessApp::openUrl(url);
@@ -16,6 +46,9 @@ void WindowApp::openUrl(std::string_view url) {
 void WindowApp::setResolution(int width, int height, bool fullScreen) {
   HeadlessApp::setResolution(width, height, fullScreen);
   if (!window_ || width <= 0 || height <= 0) return;
+  // With no window manager nobody grants full screen, yet SDL would take the window for the
+  // display's size from then on and place every click and picture wrongly: it stays as it is.
+  if (fullScreen && !windowManagerRuns(window_)) return;
   SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullScreen) SDL_SetWindowSize(window_, width, height);
 }

@@ -8,6 +8,9 @@ struct SDL_Window;
 
 namespace bus::engine {
 
+/// Whether a window manager looks after the window (always, away from X).
+bool windowManagerRuns(SDL_Window* window);
+
 class WindowApp : public HeadlessApp {
  public:
   explicit WindowApp(SDL_Window* window) : window_(window) {}

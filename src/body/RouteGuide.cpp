@@ -1,0 +1,131 @@
+#include "body/RouteGuide.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/Math.h"
+#include "platform/Reflect.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
+#include "platform/widgets/Text.h"
+
+namespace bus {
+
+namespace {
+
+float flat(Vec3 a, Vec3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
+
+/// Where a point lies along a looped path: metres from its start, and how far off it.
+struct OnPath {
+  float along = 0, off = 0;
+};
+
+OnPath project(const std::vector<Vec3>& path, const std::vector<float>& start, Vec3 p) {
+  OnPath best{0, std::numeric_limits<float>::infinity()};
+  std::size_t n = path.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Vec3 a = path[i], b = path[(i + 1) % n];
+    float dx = b.x - a.x, dz = b.z - a.z, length2 = dx * dx + dz * dz;
+    float t = length2 > 0 ? Clamp01(((p.x - a.x) * dx + (p.z - a.z) * dz) / length2) : 0;
+    Vec3 on{a.x + dx * t, 0, a.z + dz * t};
+    float off = flat(on, p);
+    if (off < best.off) best = {start[i] + t * std::sqrt(length2), off};
+  }
+  return best;
+}
+
+/// The point `along` metres from the path's start, round the loop.
+Vec3 pointAt(const std::vector<Vec3>& path, const std::vector<float>& start, float loop, float along) {
+  along = std::fmod(along, loop);
+  if (along < 0) along += loop;
+  std::size_t n = path.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    float end = i + 1 < n ? start[i + 1] : loop;
+    if (along > end) continue;
+    Vec3 a = path[i], b = path[(i + 1) % n];
+    float t = end > start[i] ? (along - start[i]) / (end - start[i]) : 0;
+    return {a.x + (b.x - a.x) * t, 0, a.z + (b.z - a.z) * t};
+  }
+  return path.front();
+}
+
+}  // namespace
+
+std::string routeDistanceText(float metres) {
+  if (!(metres >= 0)) metres = 0;
+  if (metres < 995) return std::to_string(static_cast<int>(std::lround(metres / 10)) * 10) + " m";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f km", std::round(metres / 100) / 10);
+  return text;
+}
+
+void RouteGuide::describe(ClassBuilder<RouteGuide>& c) {
+  c.field("stops", &RouteGuide::stops)
+      .field("next", &RouteGuide::next)
+      .field("reach", &RouteGuide::reach)
+      .field("path", &RouteGuide::path)
+      .field("aimAhead", &RouteGuide::aimAhead)
+      .field("stopArrow", &RouteGuide::stopArrow)
+      .field("stopText", &RouteGuide::stopText)
+      .field("stopDistance", &RouteGuide::stopDistance)
+      .field("fuel", &RouteGuide::fuel)
+      .field("fuelArrow", &RouteGuide::fuelArrow)
+      .field("fuelText", &RouteGuide::fuelText)
+      .field("fuelDistance", &RouteGuide::fuelDistance);
+}
+
+RouteGuide::Leg RouteGuide::legTo(const Transform& bus, Vec3 to) const {
+  Vec3 from = bus.position();
+  float direct = flat(from, to);
+  std::size_t n = path.size();
+  if (n < 2 || direct <= aimAhead) return {direct, to};
+  std::vector<float> start(n);
+  float loop = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    start[i] = loop;
+    loop += flat(path[i], path[(i + 1) % n]);
+  }
+  if (loop <= 0) return {direct, to};
+  OnPath b = project(path, start, from), t = project(path, start, to);
+  float ahead = std::fmod(t.along - b.along + loop, loop);
+  // Just passed (or beside it off the road): straight there, not once more round the loop.
+  if (ahead > loop - aimAhead) return {direct, to};
+  Leg leg{b.off + ahead + t.off, to};
+  if (ahead > aimAhead) leg.aim = pointAt(path, start, loop, b.along + aimAhead);
+  return leg;
+}
+
+void RouteGuide::point(const Ref<GameObject>& arrow, const Ref<Text>& label, const Ref<Text>& distance,
+                       const Transform& bus, const GameObject* target, const std::string& name) const {
+  if (!target) return;
+  Leg leg = legTo(bus, target->transform().position());
+  Vec3 d = leg.aim - bus.position();
+  Vec3 f = bus.forward(), r = bus.right();
+  // Clockwise from the bus's nose, seen from above; a widget turns anticlockwise for a positive
+  // angle about its z axis.
+  float degrees = std::atan2(d.x * r.x + d.z * r.z, d.x * f.x + d.z * f.z) * kRad2Deg;
+  if (GameObject* a = arrow.get()) a->transform().setLocalEulerAngles({0, 0, -degrees});
+  if (Text* t = label.get()) t->text = name;
+  if (Text* t = distance.get()) t->text = routeDistanceText(leg.metres);
+}
+
+void RouteGuide::onFrame() {
+  GameObject* bus = scene().findWithTag("Player");
+  if (!bus) return;
+  const Transform& at = bus->transform();
+  int n = static_cast<int>(stops.size());
+  if (n > 0) {
+    if (next < 0 || next >= n) next = 0;
+    // Reached ones hand on to the next; at most once round, so that stops lying together all pass.
+    for (int tries = 0; tries < n; ++tries) {
+      const GameObject* s = stops[next].get();
+      if (s && flat(at.position(), s->transform().position()) > reach) break;
+      next = (next + 1) % n;
+    }
+    point(stopArrow, stopText, stopDistance, at, stops[next].get(), "STOP " + std::to_string(next + 1));
+  }
+  point(fuelArrow, fuelText, fuelDistance, at, fuel.get(), "SPBU");
+}
+
+}  // namespace bus
