@@ -1,6 +1,7 @@
 #pragma once
-// SettingsLoader: applies the stored sound and picture toggles when its scene starts, and holds the
-// ambient sound and camera that the settings panel switches.
+// SettingsLoader: applies the stored sound and picture toggles, the quality level and the sun's
+// shadows when its scene starts, and holds the ambient sound and camera that the settings panel
+// switches.
 
 #include "platform/Ref.h"
 #include "platform/SceneComponent.h"
@@ -11,6 +12,7 @@ template <class T>
 class ClassBuilder;
 class AudioSource;
 class Camera;
+class Light;
 
 class SettingsLoader : public SceneComponent {
  public:
@@ -18,6 +20,9 @@ class SettingsLoader : public SceneComponent {
   Ref<AudioSource> AmbiantSound;
   /// Carries the sun-shaft and bloom effects; the main camera when left empty.
   Ref<Camera> mainCamera;
+  /// Casts the shadows the stored "shadow" asks for; the scene's first directional light when left
+  /// empty.
+  Ref<Light> sun;
 
   void onBegin() override;
 
@@ -25,6 +30,9 @@ class SettingsLoader : public SceneComponent {
   void applySound();
   /// Enables the sun-shaft and bloom effects on the camera exactly when their keys say yes.
   void applyEffects();
+  /// Switches to the stored "Quality" level and gives the sun the stored "shadow" row; an unset or
+  /// unknown "shadow" leaves the sun as its scene set it.
+  void applyPicture();
 
   static void describe(ClassBuilder<SettingsLoader>& c);
 };

@@ -47,15 +47,22 @@ void graphicsetting::onBegin() {
   showStored(shadow, store().getFloat(keys::Shadow));
 }
 
+bool graphicsetting::applyShadow(Light& light, float value) {
+  for (const ShadowMode& m : kShadowModes) {
+    if (value != m.slider) continue;
+    light.shadows = m.shadows;
+    if (m.resolution) light.shadowResolution = *m.resolution;
+    return true;
+  }
+  return false;
+}
+
 void graphicsetting::onFrame() {
   KeyValueStore& s = store();
   if (const Slider* slider = shadow.get()) {
     for (const ShadowMode& m : kShadowModes) {
       if (slider->value != m.slider) continue;
-      if (Light* light = sun.get()) {
-        light->shadows = m.shadows;
-        if (m.resolution) light->shadowResolution = *m.resolution;
-      }
+      if (Light* light = sun.get()) applyShadow(*light, m.slider);
       s.setFloat(keys::Shadow, m.slider);
       _shadow = m.slider;
     }

@@ -26,6 +26,10 @@ class graphicsetting : public SceneComponent {
   void onBegin() override;
   void onFrame() override;
 
+  /// Gives `sun` the shadows of the "shadow" row `value`; false, changing nothing, for a value
+  /// with no row.
+  static bool applyShadow(Light& sun, float value);
+
   static void describe(ClassBuilder<graphicsetting>& c);
 };
 

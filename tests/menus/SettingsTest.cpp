@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Bloom.h"
+#include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SunShafts.h"
 #include "platform/widgets/Dropdown.h"
@@ -87,6 +88,39 @@ TEST(Settings, SceneStartFollowsTheStoredKeysAndWritesNone) {
     EXPECT_EQ(p.t.store().getInt("Resolution"), c.resolution) << "showing the keys must not rewrite them";
     EXPECT_EQ(p.t.store().getInt("AmbientSound"), c.ambient);
     EXPECT_EQ(p.t.store().getInt("Shaft"), c.shaft);
+  }
+}
+
+// The sun is found when the loader is not told it; a lamp ahead of it in the scene is no sun.
+TEST(Settings, SceneStartAppliesTheStoredQualityAndShadowsToTheSun) {
+  struct Case {
+    float shadow;  // 0: never chosen
+    int quality;
+    LightShadows shadows;
+    ShadowResolution resolution;
+  } cases[] = {
+      {0, 0, LightShadows::Hard, ShadowResolution::Medium},  // as the scene set it
+      {1, 1, LightShadows::None, ShadowResolution::Medium},
+      {4, 2, LightShadows::Hard, ShadowResolution::High},
+      {2.5f, 0, LightShadows::Hard, ShadowResolution::Medium},  // no row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shadow);
+    test::TestScene t;
+    t.store().setFloat("shadow", c.shadow);
+    t.store().setInt("Quality", c.quality);
+    t.load(Json::parse(R"({"objects": [
+      {"name": "Lamp", "components": [{"Light": {"type": "Point"}}]},
+      {"name": "Sun", "components": [{"Light": {"type": "Directional", "shadows": "Hard"}}]},
+      {"name": "Loader", "components": [{"SettingsLoader": {}}]}]})"));
+    t.step();
+    const Light& sun = *t.scene().find("Sun")->getComponent<Light>();
+    EXPECT_EQ(sun.shadows, c.shadows);
+    EXPECT_EQ(sun.shadowResolution, c.resolution);
+    EXPECT_EQ(t.scene().find("Lamp")->getComponent<Light>()->shadows, LightShadows::None);
+    const RenderSettings& r = t.runtime().rendering();
+    EXPECT_EQ(r.qualityLevel, c.quality);
+    EXPECT_EQ(r.shadowDistance, RenderSettings::kQualityLevels[static_cast<std::size_t>(c.quality)].shadowDistance);
   }
 }
 

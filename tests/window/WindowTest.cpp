@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "body/lightsystem.h"
 #include "driving/InputSystem.h"
 #include "driving/VehicleController2017.h"
 #include "driving/kmh.h"
@@ -22,10 +23,12 @@
 #include "engine/window/WindowApp.h"
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/Window.h"
+#include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MainCamera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
@@ -35,6 +38,7 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "support/TestScene.h"
+#include "world/DayNightCycle.h"
 
 namespace bus {
 namespace {
@@ -854,6 +858,28 @@ TEST(Window, TheFuelStationsRefuelTakesAClickAndTheBusDrivesOnFromTheGasPedal) {
   EXPECT_GT(car->currentSpeed, 2);
 }
 
+/// Where `world` lands on a `width` × `height` screen through `cam`, in pixels from the bottom-left.
+Vec2 onScreen(const Camera& cam, Vec3 world, int width, int height) {
+  Vec4 clip = cam.projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
+              (cam.worldToCameraMatrix() * Vec4{world.x, world.y, world.z, 1});
+  if (clip.w <= 0) return {-1, -1};
+  return {(clip.x / clip.w + 1) / 2 * static_cast<float>(width), (clip.y / clip.w + 1) / 2 * static_cast<float>(height)};
+}
+
+/// The mean of red, green and blue over a square of `half` pixels either side of `at`.
+float brightness(const Shot& s, Vec2 at, int half = 6) {
+  float sum = 0;
+  int n = 0;
+  for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y)
+    for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x) {
+      if (x < 0 || y < 0 || x >= s.w || y >= s.h) continue;
+      Pixel p = s.at(x, y);
+      sum += static_cast<float>(p.r + p.g + p.b) / 3;
+      ++n;
+    }
+  return n ? sum / static_cast<float>(n) : -1;
+}
+
 TEST(Window, EveryShippedSceneDrawsAPicture) {
   const std::filesystem::path folder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
   std::vector<std::string> names;
@@ -975,6 +1001,81 @@ TEST(Window, NoControlOrReadoutLiesUnderTheBannerInAnyScene) {
     for (const std::string& f : found) list += "\n  " + f;
     EXPECT_TRUE(found.empty()) << list;
   }
+}
+
+// The driving scene by day and by night, the stored shadow choice on and off (applied as the scene
+// loads), the headlights on and off. By day the bus's shadow lies on the road beside it only with
+// shadows; at night the headlights light the road ahead of the bus and the street lamps the road
+// where no headlight reaches. BUSGAME_SHOTS names a folder to keep the pictures in.
+TEST(Window, TheTownByDayAndNightShowsTheBusShadowAndTheRoadLitByItsLamps) {
+  engine::RuntimeOptions options;
+  options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
+  const int width = 1280, height = 720;
+  Windowed w(options, width, height);
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+  t.runtime().log().setSink([](const LogEntry&) {});
+  const char* keep = std::getenv("BUSGAME_SHOTS");
+  // Places on the road in the bus's own frame: beside it away from the sun (the darkest of a few,
+  // as buses differ in size), ahead of it past its roof as the chase camera sees it, and beside it
+  // further out where only the street lamps reach at night.
+  const Vec3 ahead{0, 0, 35}, behind{-3.5f, 0, 0};
+  struct Case {
+    const char* name;
+    bool night;
+    float shadow;  // the stored choice: 1 none, 3 hard at medium resolution
+    bool headlights;
+    float besideAtMost, besideAtLeast, aheadAtLeast, behindAtLeast;  // mean brightness, 0 … 255
+  };
+  const Case cases[] = {
+      {"day-shadows", false, 3, false, 25, 0, 30, 30},
+      {"day-no-shadows", false, 1, false, 255, 30, 30, 30},
+      {"night", true, 3, true, 255, 0, 45, 10},
+      {"night-headlights-off", true, 3, false, 255, 0, 0, 10},
+  };
+  std::map<std::string, float> aheadAt;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.store().setFloat("shadow", c.shadow);
+    ASSERT_TRUE(t.runtime().loadSceneNow("Day_Scene"));
+    for (int i = 0; i < 600 && (i < 3 || t.scene().find("Menu/StartFade")); ++i) ASSERT_TRUE(w.window->frame());
+    auto* car = t.scene().findObjectOfType<VehicleController2017>();
+    auto* clock = t.scene().findObjectOfType<DayNightCycle>();
+    auto* lamps = t.scene().findObjectOfType<lightsystem>();
+    ASSERT_TRUE(car && clock && lamps);
+    if (c.night) {
+      // As the clock leaves it once night has faded in.
+      clock->_hours = 21;
+      clock->_dayPhases = DayNightCycle::DayPhases::Night;
+      clock->getComponent<Light>()->intensity = clock->_nightSunIntensity;
+      t.runtime().rendering().ambientIntensity = clock->_nightAmbientIntensity;
+      clock->_skyboxBlendFactor = clock->_nightSkyboxBlendFactor;
+      if (auto& sky = t.runtime().rendering().skybox) sky->setFloat("_Blend", clock->_nightSkyboxBlendFactor);
+      if (auto* a = clock->anim.get()) a->SetBool("on", true);
+    }
+    lamps->_headlight = c.headlights;
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(w.window->frame());
+    Shot s = shoot(w);
+    ASSERT_FALSE(s.rgb.empty());
+    const Camera* cam = findMainCamera(t.scene());
+    ASSERT_TRUE(cam);
+    const Transform& bus = car->transform();
+    auto at = [&](Vec3 local) { return brightness(s, onScreen(*cam, bus.transformPoint(local), width, height), 3); };
+    float beside = 255;
+    for (float x : {-1.7f, -2.1f, -2.5f})
+      for (float z : {-4.0f, -2.0f, 0.0f}) beside = std::min(beside, at({x, 0, z}));
+    EXPECT_LE(beside, c.besideAtMost) << "the road beside the bus";
+    EXPECT_GE(beside, c.besideAtLeast) << "the road beside the bus";
+    EXPECT_GE(at(ahead), c.aheadAtLeast) << "the road ahead of the bus";
+    EXPECT_GE(at(behind), c.behindAtLeast) << "the road behind the bus's front";
+    aheadAt[c.name] = at(ahead);
+    if (keep) {
+      w.window->captureNextFrame(std::filesystem::path(keep) / (std::string(c.name) + ".png"));
+      ASSERT_TRUE(w.window->frame());
+    }
+  }
+  EXPECT_GT(aheadAt["night"], aheadAt["night-headlights-off"] + 15) << "the headlights light the road ahead";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <map>
 #include <span>
 #include <string>
@@ -22,22 +23,36 @@ namespace bus::engine {
 
 namespace {
 
-// Lamps beyond this many per mesh are left out, nearest first; the settings' pixel light count
-// lowers it further.
+// Lamps beyond this many per patch of ground are left out, nearest first; the settings' pixel
+// light count lowers it further.
 constexpr int kMaxLamps = 8;
-// Lamps the whole frame can light with, nearest the screen's camera first.
+// Lamps the whole frame can light with, nearest the screen's camera first (their index fits a byte).
 constexpr int kMaxSceneLamps = 64;
+// Lamps are sorted onto a grid of square cells over the ground around the screen's camera, each
+// cell listing the lamps that reach it, so that a pixel tries only those whatever the size of its
+// mesh (one piece of road is a kilometre long). Metres a cell, and cells a side.
+constexpr float kLampCell = 8;
+constexpr int kLampCells = 48;
+constexpr std::uint8_t kNoLamp = 255;
 
-// Shadows reach this far around the screen's camera, in metres, and this deep along the sun.
-constexpr float kShadowReach = 45;
+// Shadows reach this far along the sun at most, in metres.
 constexpr float kShadowDepth = 240;
+// A mesh less tall than this, in metres, casts no shadow.
+constexpr float kFlatBelow = 0.1f;
 // Round meshes smaller on screen than this radius, in pixels, are drawn with fewer facets.
 constexpr float kCoarseBelowPixels = 14;
 
 // Attribute locations: per vertex 0 to 2, per instance from 3 (the model matrix takes 3 to 6).
-constexpr unsigned kModel = 3, kColour = 7, kGlow = 8, kUv = 9, kLampsA = 10, kLampsB = 11;
+constexpr unsigned kModel = 3, kColour = 7, kGlow = 8, kUv = 9;
 
-const char* kVertex = R"(#version 330 core
+// The one header of every shader. Precision qualifiers are ignored here but keep the sources
+// valid where they are required.
+const char* kHeader = "#version 330 core\n";
+
+// The sun on a face is the same all over it, and the shadow map's coordinates change linearly
+// across it, so both are worked out per corner: the software renderer has far fewer corners than
+// pixels. Only lamps, whose light falls off, are worked out per pixel.
+const char* kVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
@@ -45,94 +60,107 @@ layout(location = 3) in mat4 model;
 layout(location = 7) in vec4 color;
 layout(location = 8) in vec3 emission;
 layout(location = 9) in vec4 uvTransform;  // scale, then offset
-layout(location = 10) in ivec4 lampsA;
-layout(location = 11) in ivec4 lampsB;
 uniform mat4 viewProjection;
+uniform vec3 viewPosition;
+uniform vec3 lightDir;
+uniform float lightIntensity;
+uniform mat4 shadowMatrix;
 out vec3 worldNormal;
 out vec3 worldPosition;
 out vec2 texCoord;
+out float sunLight;
+out vec3 shadowCoord;
 flat out vec4 baseColor;
 flat out vec3 glow;
-flat out ivec4 lampA;
-flat out ivec4 lampB;
 void main() {
   vec4 world = model * vec4(position, 1.0);
-  worldNormal = mat3(model) * normal;
+  vec3 n = normalize(mat3(model) * normal);
+  // Planes and quads are drawn from both sides, so they are lit on the side the camera sees.
+  if (dot(n, viewPosition - world.xyz) < 0.0) n = -n;
+  worldNormal = n;
   worldPosition = world.xyz;
+  sunLight = max(dot(n, -lightDir), 0.0) * lightIntensity;
+#ifdef SHADOW
+  // Nudged off the surface, so that it does not shadow itself.
+  shadowCoord = (shadowMatrix * vec4(world.xyz + n * 0.06, 1.0)).xyz;
+#else
+  shadowCoord = vec3(0.0);
+#endif
   texCoord = uv * uvTransform.xy + uvTransform.zw;
   baseColor = color;
   glow = emission;
-  lampA = lampsA;
-  lampB = lampsB;
   gl_Position = viewProjection * world;
 })";
 
-const char* kDepthVertex = R"(#version 330 core
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 3) in mat4 model;
 uniform mat4 viewProjection;
 void main() { gl_Position = viewProjection * (model * vec4(position, 1.0)); })";
 
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
 void main() {})";
 
 // The fragment shader comes in variants with only the features a batch uses: the software renderer
 // runs every line of a shader for every pixel, taken branches or not.
 const char* kFragment = R"(
-const int kMaxSceneLamps = 64;  // as in the code that fills the arrays
+const int kLampCells = 48;  // as in the code that fills the grid
 // Lights carry no cone angle, so every spot shares one: full inside 25 degrees, gone past 35.
 const float kSpotInner = 0.906;
 const float kSpotOuter = 0.819;
+// Lamps light a little round the edge of what faces them, so that the road, which a lamp meets at a
+// glancing angle, shows what is on it.
+const float kLampWrap = 0.6;
 in vec3 worldNormal;
 in vec3 worldPosition;
 in vec2 texCoord;
+in float sunLight;
+in vec3 shadowCoord;
 flat in vec4 baseColor;
 flat in vec3 glow;
-flat in ivec4 lampA;
-flat in ivec4 lampB;
 uniform sampler2D mainTexture;
 uniform sampler2D reflection;
 uniform vec2 viewportSize;
 uniform int fogMode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 fogColor;
 uniform vec3 fogParams;  // density, start, end
-uniform vec3 lightDir;
-uniform float lightIntensity;
 uniform vec3 ambient;
 uniform vec3 viewPosition;
-uniform vec4 lampPosition[kMaxSceneLamps];  // and its range
-uniform vec4 lampColor[kMaxSceneLamps];     // and whether it is a spot
-uniform vec3 lampDirection[kMaxSceneLamps];
-uniform mat4 shadowMatrix;
-uniform sampler2DShadow shadowMap;
+uniform vec4 lampPosition[64];  // and its range
+uniform vec4 lampColor[64];     // and whether it is a spot
+uniform vec3 lampDirection[64];
+uniform highp usampler2D lampGrid;  // per cell two texels of lamp indices, 255 for none
+uniform vec3 lampGridPlace;         // the grid's corner on the ground (x, z), and cells a metre
+uniform highp sampler2DShadow shadowMap;
 out vec4 fragColor;
-float sunlit(vec3 n) {
-#ifndef SHADOW
-  return 1.0;
-#else
-  // Nudged off the surface, so that it does not shadow itself.
-  vec4 p = shadowMatrix * vec4(worldPosition + n * 0.06, 1.0);
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  return texture(shadowMap, p.xyz);
-#endif
+vec3 lamp(uint k, vec3 n) {
+  vec3 toLamp = lampPosition[k].xyz - worldPosition;
+  float d = length(toLamp);
+  vec3 l = toLamp / max(d, 1e-4);
+  // Full at the lamp, fading smoothly to nothing at its range.
+  float x = clamp(d / lampPosition[k].w, 0.0, 1.0);
+  float falloff = (1.0 - x * x) * (1.0 - x * x);
+  float cone = lampColor[k].w != 0.0 ? smoothstep(kSpotOuter, kSpotInner, dot(-l, lampDirection[k])) : 1.0;
+  float facing = max((dot(n, l) + kLampWrap) / (1.0 + kLampWrap), 0.0);
+  return lampColor[k].rgb * (facing * falloff * cone);
 }
 void main() {
-  vec3 n = normalize(worldNormal);
-  // Planes and quads are drawn from both sides, so they are lit on the side the camera sees.
-  if (dot(n, viewPosition - worldPosition) < 0.0) n = -n;
-  float sun = max(dot(n, -lightDir), 0.0) * lightIntensity;
-  if (sun > 0.0) sun *= sunlit(n);
+  float sun = sunLight;
+#ifdef SHADOW
+  vec3 p = shadowCoord;
+  if (sun > 0.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) sun *= texture(shadowMap, p);
+#endif
   vec3 light = ambient + vec3(sun);
 #ifdef LAMPS
-  for (int i = 0; i < 8; ++i) {
-    int k = i < 4 ? lampA[i] : lampB[i - 4];
-    if (k < 0) break;
-    vec3 toLamp = lampPosition[k].xyz - worldPosition;
-    float d = length(toLamp);
-    vec3 l = toLamp / max(d, 1e-4);
-    float falloff = clamp(1.0 - d / lampPosition[k].w, 0.0, 1.0);
-    float cone = lampColor[k].w != 0.0 ? smoothstep(kSpotOuter, kSpotInner, dot(-l, lampDirection[k])) : 1.0;
-    light += lampColor[k].rgb * (max(dot(n, l), 0.0) * falloff * falloff * cone);
+  ivec2 cell = ivec2(floor((worldPosition.xz - lampGridPlace.xy) * lampGridPlace.z));
+  if (cell.x >= 0 && cell.y >= 0 && cell.x < kLampCells && cell.y < kLampCells) {
+    vec3 n = normalize(worldNormal);
+    uvec4 a = texelFetch(lampGrid, ivec2(cell.x * 2, cell.y), 0);
+    for (int i = 0; i < 4 && a[i] != 255u; ++i) light += lamp(a[i], n);
+    if (a.w != 255u) {
+      uvec4 b = texelFetch(lampGrid, ivec2(cell.x * 2 + 1, cell.y), 0);
+      for (int i = 0; i < 4 && b[i] != 255u; ++i) light += lamp(b[i], n);
+    }
   }
 #endif
   vec4 base = baseColor;
@@ -161,6 +189,9 @@ constexpr float kGlowPerIntensity = 10;
 
 /// Radius of each primitive's bounding sphere before scaling, by PrimitiveMesh.
 constexpr float kMeshRadius[] = {0, 0.87f, 0.5f, 1.12f, 1.0f, 7.08f, 0.71f};
+/// Half of each primitive's size along its own axes, by PrimitiveMesh.
+constexpr Vec3 kMeshHalf[] = {{}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 1, 0.5f},
+                              {5, 0, 5}, {0.5f, 0.5f, 0}};
 
 Vec3 rgb(Rgba c) { return {c.r, c.g, c.b}; }
 
@@ -182,11 +213,18 @@ float largestScale(const Mat4& m) {
 
 unsigned compile(GLenum kind, const char* source, const std::string& defines = {}) {
   unsigned s = glCreateShader(kind);
-  const bool bare = std::string_view(source).starts_with("#version");
-  const std::string head = bare ? std::string() : "#version 330 core\n" + defines;
+  const std::string head = kHeader + defines;
   const char* parts[] = {head.c_str(), source};
   glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    // A shader that does not build is ours to mend: say why, once, where a developer looks.
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    std::fprintf(stderr, "shader does not compile (%s): %s\n", defines.c_str(), log);
+  }
   return s;
 }
 
@@ -288,7 +326,7 @@ std::vector<Vertex> verticesOf(PrimitiveMesh kind, bool coarse) {
 
 unsigned link(const char* vertex, const char* fragment, const std::string& defines = {}) {
   unsigned p = glCreateProgram();
-  unsigned vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment, defines);
+  unsigned vs = compile(GL_VERTEX_SHADER, vertex, defines), fs = compile(GL_FRAGMENT_SHADER, fragment, defines);
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
@@ -353,6 +391,7 @@ GlRenderer::~GlRenderer() {
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (lampGridTexture_) glDeleteTextures(1, &lampGridTexture_);
   for (auto& [key, t] : targets_) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.colour);
@@ -374,14 +413,16 @@ GlRenderer::Program& GlRenderer::programFor(int features) {
   if (features & kFog) defines += "#define FOG\n";
   p.id = link(kVertex, kFragment, defines);
   auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
-  p.uniforms = {at("viewProjection"), at("lightDir"),     at("lightIntensity"), at("ambient"),
-                at("viewPosition"),   at("lampPosition"), at("lampColor"),      at("lampDirection"),
-                at("mainTexture"),    at("reflection"),   at("viewportSize"),   at("fogMode"),
-                at("fogColor"),       at("fogParams"),    at("shadowMatrix"),   at("shadowMap")};
+  p.uniforms = {at("viewProjection"), at("lightDir"),      at("lightIntensity"), at("ambient"),
+                at("viewPosition"),   at("lampPosition"),  at("lampColor"),      at("lampDirection"),
+                at("lampGrid"),       at("lampGridPlace"), at("mainTexture"),    at("reflection"),
+                at("viewportSize"),   at("fogMode"),       at("fogColor"),       at("fogParams"),
+                at("shadowMatrix"),   at("shadowMap")};
   glUseProgram(p.id);
   glUniform1i(p.uniforms.mainTexture, 0);
   glUniform1i(p.uniforms.reflection, 1);
   glUniform1i(p.uniforms.shadowMap, 2);
+  glUniform1i(p.uniforms.lampGrid, 3);
   return p;
 }
 
@@ -409,6 +450,7 @@ void GlRenderer::use(int features) {
     glUniform4fv(u.lampPosition, n, f.lampPosition.data());
     glUniform4fv(u.lampColor, n, f.lampColor.data());
     glUniform3fv(u.lampDirection, n, f.lampDirection.data());
+    glUniform3f(u.lampGridPlace, f.lampGridPlace.x, f.lampGridPlace.y, f.lampGridPlace.z);
   }
 }
 
@@ -436,7 +478,7 @@ void GlRenderer::build(PrimitiveMesh kind, bool coarse) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(unsigned)),
                index.data(), GL_STATIC_DRAW);
-  for (unsigned a = kModel; a <= kLampsB; ++a) {
+  for (unsigned a = kModel; a <= kUv; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -558,6 +600,7 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
     lamps.resize(kMaxSceneLamps);
   }
   const std::size_t lampSlots = static_cast<std::size_t>(std::clamp(settings.pixelLightCount, 0, kMaxLamps));
+  placeLamps(lamps, eye + Vec3{forward.x, 0, forward.z}.normalized() * (kLampCells * kLampCell / 4), lampSlots);
   Rgba amb = settings.ambientLight * settings.ambientIntensity;
   // "_Blend" is 1 by day and 0 at night; a scene without a skybox has a day sky.
   float blend = settings.skybox ? Clamp01(settings.skybox->getFloat("_Blend")) : 1.0f;
@@ -567,7 +610,6 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   for (const CameraView& v : requested) targetOf(v.target);
 
   items_.clear();
-  std::vector<std::pair<float, int>> near;
   for (MeshRenderer* r : scene.findObjectsOfType<MeshRenderer>()) {
     if (r->mesh == PrimitiveMesh::None || !r->isActiveAndEnabled()) continue;
     if (!meshes_[static_cast<std::size_t>(r->mesh)].vao) continue;
@@ -594,6 +636,10 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
     // Pictures may hold see-through pixels: they and see-through colours are drawn last, in order.
     item.blended = c.a < 0.999f || item.texture != 0;
     item.casts = r->castShadows;
+    // A slab lying flat (the road, the ground, markings) shades nothing but what lies under it.
+    const Vec3 half = kMeshHalf[static_cast<std::size_t>(r->mesh)];
+    item.flat = 2 * (std::abs(model.at(1, 0)) * half.x + std::abs(model.at(1, 1)) * half.y +
+                     std::abs(model.at(1, 2)) * half.z) < kFlatBelow;
     // A mirrored model (an odd number of negative scales) winds its triangles the other way.
     item.flipped = Vec3::Dot(Vec3::Cross(model.multiplyVector({1, 0, 0}), model.multiplyVector({0, 1, 0})),
                              model.multiplyVector({0, 0, 1})) < 0;
@@ -604,23 +650,19 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
     in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
     in.glow[0] = glow.x, in.glow[1] = glow.y, in.glow[2] = glow.z;
     std::copy(uv.begin(), uv.end(), in.uv);
-    std::fill(std::begin(in.lamps), std::end(in.lamps), -1);
-    if (lampSlots == 0) continue;
-    near.clear();
-    for (std::size_t k = 0; k < lamps.size(); ++k) {
-      float gap = (lamps[k].position - item.centre).magnitude() - item.radius;
-      if (gap < lamps[k].range) near.emplace_back(std::max(0.0f, gap), static_cast<int>(k));
-    }
-    std::size_t keep = std::min(near.size(), lampSlots);
-    std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(keep), near.end());
-    for (std::size_t i = 0; i < keep; ++i) in.lamps[i] = near[i].second;
+    item.lit = lampsReach(item.centre, item.radius);
   }
 
   // The sun's shadows, as its light asks and only for a camera on the screen to be seen by.
-  shadowOn_ = sun && sun->shadows != LightShadows::None && screen;
+  // The sun's shadows, as its light and the quality level ask, only for a camera on the screen to
+  // be seen by, and only while the sun shines.
+  shadowOn_ = sun && sun->shadows != LightShadows::None && screen && lightIntensity > 0 &&
+              settings.shadowDistance > 0;
   if (shadowOn_) {
     static constexpr int kSizes[] = {512, 1024, 1536, 2048};  // the software renderer's budget
-    drawShadowMap(lightDir, kSizes[static_cast<std::size_t>(sun->shadowResolution)], eye, forward);
+    const int level = std::min(static_cast<int>(sun->shadowResolution), settings.shadowResolutionLimit);
+    drawShadowMap(lightDir, kSizes[std::clamp(level, 0, 3)], settings.shadowDistance,
+                  sun->shadows == LightShadows::Soft, eye, forward);
   }
 
   state_.lightDir = lightDir;
@@ -642,9 +684,12 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
                             {l.colour.x, l.colour.y, l.colour.z, l.spot ? 1.0f : 0.0f});
     state_.lampDirection.insert(state_.lampDirection.end(), {l.direction.x, l.direction.y, l.direction.z});
   }
+  state_.lampGridPlace = {lampGridX_, lampGridZ_, 1 / kLampCell};
   frameFeatures_ = (shadowOn_ ? kShadow : 0) | (state_.fogMode != 0 ? kFog : 0);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTexture_ : 0);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, lampsOn_ ? lampGridTexture_ : 0);
   glActiveTexture(GL_TEXTURE0);
 
   // Views into textures: those asked for, as they stood then, and enabled cameras with a target.
@@ -678,6 +723,8 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE1);
@@ -689,6 +736,85 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   dropTargets();
 }
 
+void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t perCell) {
+  constexpr float kSpan = kLampCells * kLampCell;
+  lampGridX_ = std::floor((focus.x - kSpan / 2) / kLampCell) * kLampCell;
+  lampGridZ_ = std::floor((focus.z - kSpan / 2) / kLampCell) * kLampCell;
+  const std::size_t cells = static_cast<std::size_t>(kLampCells) * kLampCells;
+  lampGrid_.assign(cells * kMaxLamps, kNoLamp);
+  lampGridDistance_.assign(cells * kMaxLamps, 0);
+  lampsOn_ = false;
+  if (perCell == 0) return;
+  for (std::size_t k = 0; k < lamps.size(); ++k) {
+    const Lamp& l = lamps[k];
+    // A spot reaches no further than the sphere round its cone (half-angle 35 degrees).
+    Vec3 centre = l.position;
+    float radius = l.range;
+    if (l.spot) {
+      constexpr float kConeCos = 0.819f;
+      radius = l.range / (2 * kConeCos * kConeCos);
+      centre = l.position + l.direction * radius;
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor((centre.x - radius - lampGridX_) / kLampCell)));
+    const int x1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.x + radius - lampGridX_) / kLampCell)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((centre.z - radius - lampGridZ_) / kLampCell)));
+    const int z1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.z + radius - lampGridZ_) / kLampCell)));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        // The nearest point of the cell to the light's sphere, on the ground's plane.
+        const float cx = lampGridX_ + static_cast<float>(x) * kLampCell, cz = lampGridZ_ + static_cast<float>(z) * kLampCell;
+        const float dx = std::clamp(centre.x, cx, cx + kLampCell) - centre.x;
+        const float dz = std::clamp(centre.z, cz, cz + kLampCell) - centre.z;
+        if (dx * dx + dz * dz > radius * radius) continue;
+        // Nearer lamps first; a full cell gives up its farthest for a nearer one.
+        const float far = Vec2{cx + kLampCell / 2 - l.position.x, cz + kLampCell / 2 - l.position.z}.magnitude();
+        std::uint8_t* slot = &lampGrid_[(static_cast<std::size_t>(z) * kLampCells + static_cast<std::size_t>(x)) * kMaxLamps];
+        float* gap = &lampGridDistance_[static_cast<std::size_t>(slot - lampGrid_.data())];
+        std::size_t n = 0;
+        while (n < perCell && slot[n] != kNoLamp) ++n;
+        if (n == perCell) {
+          if (gap[n - 1] <= far) continue;
+          --n;
+        }
+        for (; n > 0 && gap[n - 1] > far; --n) {
+          slot[n] = slot[n - 1];
+          gap[n] = gap[n - 1];
+        }
+        slot[n] = static_cast<std::uint8_t>(k);
+        gap[n] = far;
+        lampsOn_ = true;
+      }
+  }
+  if (!lampsOn_) return;
+  if (!lampGridTexture_) {
+    glGenTextures(1, &lampGridTexture_);
+    glBindTexture(GL_TEXTURE_2D, lampGridTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8UI, kLampCells * 2, kLampCells, 0, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  glBindTexture(GL_TEXTURE_2D, lampGridTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kLampCells * 2, kLampCells, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE,
+                  lampGrid_.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool GlRenderer::lampsReach(Vec3 centre, float radius) const {
+  if (!lampsOn_) return false;
+  const int x0 = std::max(0, static_cast<int>(std::floor((centre.x - radius - lampGridX_) / kLampCell)));
+  const int x1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.x + radius - lampGridX_) / kLampCell)));
+  const int z0 = std::max(0, static_cast<int>(std::floor((centre.z - radius - lampGridZ_) / kLampCell)));
+  const int z1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.z + radius - lampGridZ_) / kLampCell)));
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x)
+      if (lampGrid_[(static_cast<std::size_t>(z) * kLampCells + static_cast<std::size_t>(x)) * kMaxLamps] != kNoLamp)
+        return true;
+  return false;
+}
+
 void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, std::vector<Batch>& opaque,
                         std::vector<Batch>& blended, float pixelsPerRadian) {
   const std::array<Vec4, 6> planes = frustumOf(vp);
@@ -698,7 +824,7 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
     if (!(mask & (1 << (it.object->layer() & 31)))) continue;
-    if (shadowCasters && (!it.casts || it.blended)) continue;
+    if (shadowCasters && (!it.casts || it.blended || it.flat)) continue;
     if (outside(planes, it.centre, it.radius)) continue;
     // Round meshes a few pixels across look the same with fewer facets.
     const float d2 = (it.centre - eye).sqrMagnitude();
@@ -714,7 +840,7 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
   // Alike meshes together, and near ones first within them, so that hidden pixels are skipped.
   auto key = [this](std::size_t i) {
     const Item& it = items_[i];
-    return std::tuple(it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.instance.lamps[0] >= 0);
+    return std::tuple(it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.lit);
   };
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
     auto ka = key(a.second), kb = key(b.second);
@@ -725,8 +851,7 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
   auto add = [&](std::vector<Batch>& out, std::size_t i) {
     const Item& it = items_[i];
     if (out.empty() || key(i) != key(last) || out.back().first + out.back().count != instances_.size())
-      out.push_back({it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.instance.lamps[0] >= 0,
-                     instances_.size(), 0});
+      out.push_back({it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.lit, instances_.size(), 0});
     last = i;
     out.back().count += 1;
     instances_.push_back(it.instance);
@@ -755,7 +880,7 @@ void GlRenderer::drawBatches(std::span<const Batch> batches, bool invert, bool c
     }
     if (!depthOnly) {
       const int features =
-          (b.texture ? kTexture : 0) | (b.reflection ? kReflection : 0) | (b.lamps ? kLamps : 0);
+          (b.texture ? kTexture : 0) | (b.reflection ? kReflection : 0) | (b.lit ? kLamps : 0);
       if (features != program) {
         program = features;
         use(features);
@@ -783,22 +908,16 @@ void GlRenderer::drawBatches(std::span<const Batch> batches, bool invert, bool c
                           reinterpret_cast<void*>(base + offsetof(Instance, glow)));
     glVertexAttribPointer(kUv, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, uv)));
-    glVertexAttribIPointer(kLampsA, 4, GL_INT, sizeof(Instance),
-                           reinterpret_cast<void*>(base + offsetof(Instance, lamps)));
-    glVertexAttribIPointer(kLampsB, 4, GL_INT, sizeof(Instance),
-                           reinterpret_cast<void*>(base + offsetof(Instance, lamps) + 4 * sizeof(int)));
     glDrawElementsInstanced(GL_TRIANGLES, m.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
   }
 }
 
-void GlRenderer::drawShadowMap(Vec3 lightDir, int size, Vec3 eye, Vec3 forward) {
+void GlRenderer::drawShadowMap(Vec3 lightDir, int size, float reach, bool soft, Vec3 eye, Vec3 forward) {
   if (shadowSize_ != size) {
     if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -810,9 +929,18 @@ void GlRenderer::drawShadowMap(Vec3 lightDir, int size, Vec3 eye, Vec3 forward) 
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     shadowSize_ = size;
+    shadowSoft_ = !soft;  // filtering set below
+  }
+  if (shadowSoft_ != soft) {
+    // Hard shadows take one texel, soft ones blend four: the software renderer pays for each.
+    shadowSoft_ = soft;
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, soft ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, soft ? GL_LINEAR : GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
   // Most of what the camera sees near it lies ahead of it.
-  Vec3 centre = eye + forward * (kShadowReach * 0.6f);
+  Vec3 centre = eye + forward * (reach * 0.6f);
   Vec3 dir = lightDir.normalized();
   Quat facing = Quat::LookRotation(dir, std::abs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
   Mat4 flip;
@@ -820,11 +948,11 @@ void GlRenderer::drawShadowMap(Vec3 lightDir, int size, Vec3 eye, Vec3 forward) 
   Mat4 turn = flip * Mat4::TRS({}, facing, Vec3::one()).inverse();
   // Whole texels only, so that the shadows' edges hold still while the camera moves.
   Vec3 c = turn.multiplyPoint(centre);
-  const float texel = 2 * kShadowReach / static_cast<float>(size);
+  const float texel = 2 * reach / static_cast<float>(size);
   c.x = std::round(c.x / texel) * texel;
   c.y = std::round(c.y / texel) * texel;
   Mat4 view = Mat4::TRS({-c.x, -c.y, -(c.z + kShadowDepth / 2)}, Quat::identity(), Vec3::one()) * turn;
-  Mat4 lightVp = Mat4::Orthographic(kShadowReach, 1, 0, kShadowDepth) * view;
+  Mat4 lightVp = Mat4::Orthographic(reach, 1, 0, kShadowDepth) * view;
   Mat4 toTexture = Mat4::TRS({0.5f, 0.5f, 0.5f}, Quat::identity(), {0.5f, 0.5f, 0.5f});
   shadowMatrix_ = toTexture * lightVp;
 
@@ -863,7 +991,10 @@ void GlRenderer::drawView(const Camera& cam, const Mat4& view, const Mat4& proj,
   // Pixels across per unit of size over distance, from the lens's vertical scale.
   gather(vp, cam.cullingMask, eye, false, opaque, blended,
          std::abs(proj.at(1, 1)) * static_cast<float>(height) / 2);
+  // Blending costs the software renderer a read of every pixel it draws: only for what needs it.
+  glDisable(GL_BLEND);
   drawBatches(opaque, invertCulling, true, false);
+  glEnable(GL_BLEND);
   drawBatches(blended, invertCulling, true, false);
   glDisable(GL_CULL_FACE);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -921,8 +1052,6 @@ void GlRenderer::drawStrip(std::span<const Vec3> positions, Rgba colour) {
   glVertexAttrib4f(kColour, colour.r, colour.g, colour.b, colour.a);
   glVertexAttrib3f(kGlow, 0, 0, 0);
   glVertexAttrib4f(kUv, 1, 1, 0, 0);
-  glVertexAttribI4i(kLampsA, -1, -1, -1, -1);
-  glVertexAttribI4i(kLampsB, -1, -1, -1, -1);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(v.size()));
 }
 

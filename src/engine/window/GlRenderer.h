@@ -1,15 +1,16 @@
 #pragma once
 // Draws the scene through every enabled camera: primitive meshes in their material colours and
 // textures (offset, scaled, tinted), lit by the first directional light, the ambient light and the
-// nearest lamps, glowing by their materials, in the scene's fog, over a sky blended by the skybox's
+// lamps that reach them, glowing by their materials, in the scene's fog, over a sky blended by the skybox's
 // "_Blend" (1 by day, 0 at night); trails and particles too. Cameras with a target texture draw
 // into it first, so that materials sampling it (a mirror's "_ReflectionTex") show this frame.
 // Interpolating bodies are drawn between their steps. Back faces are culled (the other way round
 // while a mirror reflects); planes and quads show both sides. A sun that casts shadows draws them
-// from a shadow map around the screen's camera.
+// from a shadow map around the screen's camera, as far as the quality level reaches.
 // Meshes of one kind and look are drawn together, instanced, and only those inside each view.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -48,7 +49,7 @@ class GlRenderer {
   };
   struct Uniforms {
     int viewProjection, lightDir, lightIntensity, ambient, viewPosition;
-    int lampPosition, lampColor, lampDirection;
+    int lampPosition, lampColor, lampDirection, lampGrid, lampGridPlace;
     int mainTexture, reflection, viewportSize;
     int fogMode, fogColor, fogParams;
     int shadowMatrix, shadowMap;
@@ -66,7 +67,7 @@ class GlRenderer {
     Mat4 viewProjection;
     Vec3 eye;
     Vec2 viewport;
-    Vec3 lightDir, ambient, fogColor, fogParams;
+    Vec3 lightDir, ambient, fogColor, fogParams, lampGridPlace;
     float lightIntensity = 0;
     int fogMode = 0;
     std::vector<float> lampPosition, lampColor, lampDirection;
@@ -77,7 +78,6 @@ class GlRenderer {
     float colour[4];
     float glow[3];
     float uv[4];
-    int lamps[8];
   };
   /// What a mesh needs is the same through every camera, so it is worked out once a frame.
   struct Item {
@@ -86,7 +86,8 @@ class GlRenderer {
     Vec3 centre;
     float radius;
     unsigned texture = 0, reflection = 0;
-    bool blended = false, flipped = false, casts = true;
+    /// `lit`: some lamp reaches it; `flat`: a slab lying flat.
+    bool blended = false, flipped = false, casts = true, lit = false, flat = false;
     Instance instance;
   };
   /// A texture cameras draw into: its framebuffer, colour texture and depth buffer.
@@ -100,7 +101,7 @@ class GlRenderer {
     PrimitiveMesh mesh;
     bool coarse;
     unsigned texture, reflection;
-    bool flipped, lamps;
+    bool flipped, lit;
     std::size_t first, count;
   };
   void build(PrimitiveMesh kind, bool coarse);
@@ -116,8 +117,14 @@ class GlRenderer {
   Program& programFor(int features);
   /// Switches to that variant, giving it the view's uniforms if it has not had them.
   void use(int features);
-  /// The sun's shadow map around the screen's camera at `eye` looking along `forward`.
-  void drawShadowMap(Vec3 lightDir, int size, Vec3 eye, Vec3 forward);
+  /// The sun's shadow map, `reach` metres around the screen's camera at `eye` looking along
+  /// `forward`; `soft` filters its edges.
+  void drawShadowMap(Vec3 lightDir, int size, float reach, bool soft, Vec3 eye, Vec3 forward);
+  /// Sorts `lamps` onto the cells of the grid around `focus`, at most `perCell` to a cell, nearest
+  /// first, and uploads it.
+  void placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t perCell);
+  /// Whether a lamp on the grid reaches the sphere at `centre` of `radius`.
+  bool lampsReach(Vec3 centre, float radius) const;
   /// One view of the scene into the bound framebuffer of `width` × `height`.
   void drawView(const Camera& cam, const Mat4& view, const Mat4& proj, int width, int height, Rgba sky,
                 bool invertCulling);
@@ -135,7 +142,14 @@ class GlRenderer {
   unsigned instanceBuffer_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
-  bool shadowOn_ = false;
+  bool shadowOn_ = false, shadowSoft_ = false;
+  /// The lamp grid: its texture, its corner on the ground and whether it holds any lamp; per cell
+  /// kMaxLamps lamp indices, and while filling, how far each is.
+  unsigned lampGridTexture_ = 0;
+  float lampGridX_ = 0, lampGridZ_ = 0;
+  bool lampsOn_ = false;
+  std::vector<std::uint8_t> lampGrid_;
+  std::vector<float> lampGridDistance_;
   Mat4 shadowMatrix_;
   BodyInterpolator motion_;
   TextureCache pictures_{true};

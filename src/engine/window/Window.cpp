@@ -336,7 +336,7 @@ bool Window::frame() {
   widgets_->draw(runtime_->scene(), static_cast<float>(h), playerInput_ ? &runtime_->inputStream() : nullptr);
   drawSaveProblem(runtime_->store().saveProblem(), static_cast<float>(w));
   drawAdPlaceholders(runtime_->ads(), static_cast<float>(w), static_cast<float>(h));
-  if (showTimes_) drawFrameTimes(static_cast<float>(w), static_cast<float>(h));
+  if (showTimes_) drawFrameTimes(static_cast<float>(h));
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   bool captured = capture_.empty() || writeCapture(w, h);
@@ -385,17 +385,18 @@ void Window::pollFinger(const void* event, std::map<int, InputEvent>& touches) {
   touches[number] = InputEvent::touchEvent(number, phase, at);
 }
 
-void Window::drawFrameTimes(float width, float height) {
+void Window::drawFrameTimes(float height) {
   const double total = smooth_.logic + smooth_.physics + smooth_.drawing;
   char text[160];
-  std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)\ngame %.1f ms\nphysics %.1f ms\ndrawing %.1f ms",
+  std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)\ngame %.1f  phys %.1f  draw %.1f",
                 total * 1000, total > 0 ? 1 / total : 0.0, smooth_.logic * 1000, smooth_.physics * 1000,
                 smooth_.drawing * 1000);
   ImDrawList* dl = ImGui::GetForegroundDrawList();
   const ImVec2 size = ImGui::CalcTextSize(text);
-  const float pad = 6;
-  // Bottom centre, clear of the pedals and the steering buttons.
-  const ImVec2 at((width - size.x) / 2, height * 0.72f - size.y);
+  const float pad = 3;
+  // Two short lines in the bottom-left corner, under the steering buttons and left of the
+  // dashboard, where no scene puts a control.
+  const ImVec2 at(pad, height - size.y - pad);
   dl->AddRectFilled(ImVec2(at.x - pad, at.y - pad), ImVec2(at.x + size.x + pad, at.y + size.y + pad),
                     IM_COL32(0, 0, 0, 170));
   dl->AddText(at, IM_COL32(255, 255, 255, 255), text);

@@ -66,7 +66,7 @@ class Window {
   /// Hands the waiting events to Dear ImGui and writes the player's input to the stream.
   void pollEvents();
   bool writeCapture(int width, int height);
-  void drawFrameTimes(float width, float height);
+  void drawFrameTimes(float height);
   /// Fingers on the screen as touches 1, 2, … (0 is the mouse's stand-in finger).
   void pollFinger(const void* event, std::map<int, InputEvent>& touches);
 
