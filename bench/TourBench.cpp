@@ -1,20 +1,23 @@
-// The whole tour with the bot at the controls, headless on Bullet: simulated frames per second
-// and how many times faster than real time. And one frame of the complete "Day_Scene", timed frame
-// by frame for its mean, 99th percentile and dearest in-game hour: without physics, and on Bullet
-// with the bot driving round the loop (its look and fingers left out of the time), over a few hours
-// of play and over a whole day and night.
+// The whole tour with the bot at the controls, headless on Bullet: simulated frames per second, how
+// many times faster than real time, and the bot's own share of it (its look at the screen and its
+// fingers) beside the game's. And one frame of the complete "Day_Scene", timed frame by frame for its
+// mean, 99th percentile and dearest in-game hour by the game's own clock: without physics, and on
+// Bullet with the bot driving round the loop (its look and fingers left out of the time), over a few
+// hours of play and over a whole day and night.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "app/Bot.h"
 #include "bench/DayScene.h"
+#include "world/DayNightCycle.h"
 
 namespace {
 
@@ -24,14 +27,18 @@ using Clock = std::chrono::steady_clock;
 void BM_Tour(benchmark::State& state) {
   Registry registry;
   registerGame(registry);
-  double frames = 0, simSeconds = 0, wallSeconds = 0;
+  double frames = 0, simSeconds = 0, wallSeconds = 0, botSeconds = 0;
   for (auto _ : state) {
     engine::Runtime runtime(registry, nullptr, bench::shippedScenes());
     runtime.setPhysics(std::make_unique<engine::BulletPhysics>());
     runtime.log().setLevel(LogLevel::Info);  // as the program's tour runs by default
     runtime.log().setSink([](const LogEntry&) {});
     app::Bot bot({}, [](const std::string&) {});
-    runtime.setInputFeed([&bot](engine::Runtime& rt) { bot.act(rt); });
+    runtime.setInputFeed([&](engine::Runtime& rt) {
+      auto from = Clock::now();
+      bot.act(rt);
+      botSeconds += std::chrono::duration<double>(Clock::now() - from).count();
+    });
     auto start = Clock::now();
     if (!runtime.loadSceneNow("Profile")) {
       state.SkipWithError("Profile did not load");
@@ -44,6 +51,10 @@ void BM_Tour(benchmark::State& state) {
   }
   state.counters["frames_per_s"] = frames / wallSeconds;
   state.counters["times_real_time"] = simSeconds / wallSeconds;
+  // The player's cost is not the game's: the game alone, and the bot's microseconds a frame.
+  state.counters["game_times_real_time"] = simSeconds / (wallSeconds - botSeconds);
+  state.counters["game_us_per_frame"] = (wallSeconds - botSeconds) * 1e6 / frames;
+  state.counters["bot_us_per_frame"] = botSeconds * 1e6 / frames;
   state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Tour)->Unit(benchmark::kSecond)->Iterations(1);
@@ -52,7 +63,14 @@ void dayFrames(benchmark::State& state, bool bullet) {
   bench::CruisingDayScene day;
   if (!day.start(state, bullet)) return;
   engine::Runtime& runtime = *day.runtime;
-  // Each frame whole, and split into the game's logic and the physics steps the runtime ran.
+  // Each frame whole, and split into the game's logic and the physics steps the runtime ran; binned
+  // by the hour the sun's clock shows after it.
+  struct Hour {
+    int frames = 0;
+    double micros = 0, logic = 0;
+  };
+  std::map<std::pair<int, int>, Hour> hours;  // by (day, hour)
+  std::pair<int, int> first{-1, -1}, last{-1, -1};
   std::vector<double> micros, logic;
   double physics = 0;
   for (auto _ : state) {
@@ -64,15 +82,28 @@ void dayFrames(benchmark::State& state, bool bullet) {
     micros.push_back(frame);
     logic.push_back(std::max(0.0, frame - stepped));
     physics += stepped;
+    const DayNightCycle* clock = runtime.scene().findObjectOfType<DayNightCycle>();
+    last = clock ? std::pair{clock->_days, clock->_hours} : std::pair{-1, -1};
+    if (first.first < 0 && first.second < 0) first = last;
+    Hour& h = hours[last];
+    ++h.frames;
+    h.micros += frame;
+    h.logic += logic.back();
   }
   if (micros.empty()) return;
-  // The dearest in-game hour (20 s of play): lit street lamps at night must not stand out.
-  constexpr std::size_t kHourFrames = 1200;
-  double worstHour = 0;
-  for (std::size_t from = 0; from + kHourFrames <= micros.size(); from += kHourFrames) {
-    double hour = 0;
-    for (std::size_t i = from; i < from + kHourFrames; ++i) hour += micros[i];
-    worstHour = std::max(worstHour, hour / kHourFrames);
+  // The dearest and the quietest whole in-game hour (the first and last are cut short by the run):
+  // lit street lamps at night must not stand out.
+  double worst = 0, worstLogic = 0, quietestLogic = 0;
+  int worstHour = -1, whole = 0;
+  for (const auto& [when, h] : hours) {
+    if (when == first || when == last || when.second < 0 || h.frames == 0) continue;
+    const double mean = h.micros / h.frames, logicMean = h.logic / h.frames;
+    worst = std::max(worst, mean);
+    if (logicMean > worstLogic) {
+      worstLogic = logicMean;
+      worstHour = when.second;
+    }
+    quietestLogic = whole++ ? std::min(quietestLogic, logicMean) : logicMean;
   }
   auto meanAndP99 = [](std::vector<double>& v) {
     std::sort(v.begin(), v.end());
@@ -84,17 +115,24 @@ void dayFrames(benchmark::State& state, bool bullet) {
   const auto [logicMean, logicP99] = meanAndP99(logic);
   state.counters["mean_us"] = mean;
   state.counters["p99_us"] = p99;
-  state.counters["worst_hour_us"] = worstHour;
   state.counters["logic_mean_us"] = logicMean;
   state.counters["logic_p99_us"] = logicP99;
   state.counters["physics_mean_us"] = physics / static_cast<double>(micros.size());
+  if (whole > 0) {
+    state.counters["whole_hours"] = whole;
+    state.counters["worst_hour_us"] = worst;
+    state.counters["worst_hour_logic_us"] = worstLogic;
+    state.counters["worst_hour"] = worstHour;
+    state.counters["quietest_hour_logic_us"] = quietestLogic;
+    state.counters["worst_to_quietest"] = worstLogic / quietestLogic;
+  }
 }
 void BM_DayScene_FrameTimes_NoPhysics(benchmark::State& state) { dayFrames(state, false); }
 void BM_DayScene_FrameTimes_Bullet(benchmark::State& state) { dayFrames(state, true); }
 BENCHMARK(BM_DayScene_FrameTimes_NoPhysics)->Iterations(6000);
 BENCHMARK(BM_DayScene_FrameTimes_Bullet)->Iterations(6000);
-// A whole in-game day and the next morning (the cycle's day is 24 x 1200 frames): dusk, the night
-// with every street lamp lit, and dawn.
+// A whole in-game day and the next morning (at 1/60 s the clock steps a minute every 121 frames, so
+// its day is 24 x 1,210 frames): dusk, the night with every street lamp lit, and dawn.
 BENCHMARK(BM_DayScene_FrameTimes_NoPhysics)
     ->Name("BM_DayScene_FrameTimes_WholeDay_NoPhysics")
     ->Iterations(36000);

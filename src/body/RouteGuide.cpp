@@ -23,15 +23,24 @@ struct OnPath {
 
 OnPath project(const std::vector<Vec3>& path, const std::vector<float>& start, Vec3 p) {
   OnPath best{0, std::numeric_limits<float>::infinity()};
+  // Runs four times a frame over the whole road: the nearest piece by squared distance, and the
+  // distance itself only for it.
+  float nearest2 = std::numeric_limits<float>::infinity();
+  Vec3 nearest{};
   std::size_t n = path.size();
   for (std::size_t i = 0; i < n; ++i) {
     Vec3 a = path[i], b = path[(i + 1) % n];
     float dx = b.x - a.x, dz = b.z - a.z, length2 = dx * dx + dz * dz;
     float t = length2 > 0 ? Clamp01(((p.x - a.x) * dx + (p.z - a.z) * dz) / length2) : 0;
     Vec3 on{a.x + dx * t, 0, a.z + dz * t};
-    float off = flat(on, p);
-    if (off < best.off) best = {start[i] + t * std::sqrt(length2), off};
+    float ex = p.x - on.x, ez = p.z - on.z, off2 = ex * ex + ez * ez;
+    if (off2 < nearest2) {
+      nearest2 = off2;
+      nearest = on;
+      best.along = start[i] + t * std::sqrt(length2);
+    }
   }
+  if (n > 0) best.off = flat(nearest, p);
   return best;
 }
 
@@ -80,12 +89,17 @@ RouteGuide::Leg RouteGuide::legTo(const Transform& bus, Vec3 to) const {
   float direct = flat(from, to);
   std::size_t n = path.size();
   if (n < 2 || direct <= aimAhead) return {direct, to};
-  std::vector<float> start(n);
-  float loop = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    start[i] = loop;
-    loop += flat(path[i], path[(i + 1) % n]);
+  if (measured_ != path) {
+    start_.assign(n, 0);
+    loop_ = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      start_[i] = loop_;
+      loop_ += flat(path[i], path[(i + 1) % n]);
+    }
+    measured_ = path;
   }
+  const std::vector<float>& start = start_;
+  const float loop = loop_;
   if (loop <= 0) return {direct, to};
   OnPath b = project(path, start, from), t = project(path, start, to);
   float ahead = std::fmod(t.along - b.along + loop, loop);

@@ -56,6 +56,11 @@ class RouteGuide : public SceneComponent {
  private:
   void point(const Ref<GameObject>& arrow, const Ref<Text>& label, const Ref<Text>& distance, const Transform& bus,
              const GameObject* target, const std::string& name) const;
+  // Metres from the path's start to each of its points, and round the whole loop: measured again
+  // only when the path is not the one measured.
+  mutable std::vector<Vec3> measured_;
+  mutable std::vector<float> start_;
+  mutable float loop_ = 0;
 };
 
 /// A distance as the guide shows it: "40 m" (to ten metres), "1.2 km" from a kilometre on.

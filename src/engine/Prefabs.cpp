@@ -301,8 +301,8 @@ class Expansion {
         r.error = "prefabs are not available here";
       else if (!std::filesystem::is_regular_file(library_.file(prefab)))
         r.error = "no such file";
-      else
-        SceneLoader::readFile(library_.file(prefab), r.doc, r.error);
+      else if (SceneLoader::readText(library_.file(prefab), r.text, r.error))
+        SceneLoader::parse(r.text, library_.file(prefab), r.doc, r.error);
       it = library_.read_.insert_or_assign(prefab, std::move(r)).first;
       rereadDone_.insert(prefab);
     }
@@ -354,6 +354,14 @@ class Expansion {
   std::map<std::string, std::string> assetFrom_;
   std::set<std::string> rereadDone_;
 };
+
+bool PrefabLibrary::unchangedOnDisk() const {
+  for (const auto& [name, r] : read_) {
+    std::string text, error;
+    if (!r.error.empty() || !SceneLoader::readText(file(name), text, error) || text != r.text) return false;
+  }
+  return true;
+}
 
 Json PrefabLibrary::expand(const Json& doc, const std::string& fileName, bool reread,
                            std::vector<std::string>& errors) {

@@ -30,6 +30,8 @@ class PrefabLibrary {
 
   /// The file a prefab name stands for.
   std::filesystem::path file(std::string_view name) const { return folder_ / (std::string(name) + ".json"); }
+  /// Whether every prefab file read so far still holds the text it was read from.
+  bool unchangedOnDisk() const;
 
  private:
   friend class Expansion;
@@ -37,6 +39,7 @@ class PrefabLibrary {
   struct Read {
     Json doc;
     std::string error;
+    std::string text;
   };
   std::map<std::string, Read, std::less<>> read_;
 };

@@ -114,40 +114,52 @@ std::filesystem::path Runtime::scenePath(std::string_view name) const {
   return options_.sceneFolder / (std::string(name) + ".json");
 }
 
-bool Runtime::readScene(std::string_view name, Json& doc) {
+std::shared_ptr<const Json> Runtime::readScene(std::string_view name) {
   // Scene names come from scene data and buttons: plain file names in the scene folder only.
   if (!isPlainFileName(name)) {
     log().error("scene name \"" + std::string(name) + "\" is not a plain scene name; not loaded");
-    return false;
+    return nullptr;
   }
-  std::string error;
-  if (!SceneLoader::readFile(scenePath(name), doc, error)) {
+  const std::filesystem::path file = scenePath(name);
+  std::string text, error;
+  if (!SceneLoader::readText(file, text, error)) {
     log().error(error);
-    return false;
+    return nullptr;
   }
-  SceneLoadResult checked = loader_.check(doc, scenePath(name).string(), services_);
+  if (auto it = checked_.find(name);
+      it != checked_.end() && it->second.text == text && loader_.prefabsUnchanged())
+    return it->second.expanded;
+  Json doc;
+  if (!SceneLoader::parse(text, file, doc, error)) {
+    log().error(error);
+    return nullptr;
+  }
+  auto expanded = std::make_shared<Json>();
+  SceneLoadResult checked = loader_.check(doc, file.string(), services_, expanded.get());
   for (const auto& e : checked.errors) log().error(e);
-  return checked.ok;
+  if (!checked.ok) return nullptr;
+  checked_.insert_or_assign(std::string(name), Checked{std::move(text), expanded});
+  return expanded;
 }
 
 bool Runtime::loadSceneNow(std::string_view name) {
-  Json doc;
-  if (!readScene(name, doc)) return false;
-  return switchTo(doc, std::string(name));
+  auto doc = readScene(name);
+  return doc && switchTo(*doc, std::string(name));
 }
 
 bool Runtime::loadSceneDocument(const Json& doc, std::string name) {
-  SceneLoadResult checked = loader_.check(doc, name, services_);
+  Json expanded;
+  SceneLoadResult checked = loader_.check(doc, name, services_, &expanded);
   for (const auto& e : checked.errors) log().error(e);
-  return checked.ok && switchTo(doc, std::move(name));
+  return checked.ok && switchTo(expanded, std::move(name));
 }
 
-bool Runtime::switchTo(const Json& doc, std::string name) {
+bool Runtime::switchTo(const Json& expanded, std::string name) {
   trace().sceneLoad(scene_, activeScene_, name);
   scene_.clearForLoad();
   services_.physics_->sceneCleared();
   activeScene_ = std::move(name);
-  SceneLoadResult built = loader_.build(doc, scenePath(activeScene_).string(), scene_);
+  SceneLoadResult built = loader_.buildExpanded(expanded, scenePath(activeScene_).string(), scene_);
   for (const auto& w : built.warnings) log().warning(w);
   for (const auto& e : built.errors) log().error(e);
   log().info("scene \"" + activeScene_ + "\" loaded");
@@ -156,15 +168,15 @@ bool Runtime::switchTo(const Json& doc, std::string name) {
 }
 
 void Runtime::loadScene(std::string_view name) {
-  Json doc;
-  if (!readScene(name, doc)) return;
+  auto doc = readScene(name);
+  if (!doc) return;
   pendingLoad_ = PendingLoad{std::string(name), std::move(doc), nullptr, time().frameCount};
 }
 
 std::shared_ptr<SceneLoadOperation> Runtime::loadSceneAsync(std::string_view name) {
   auto op = std::make_shared<SceneLoadOperation>();
-  Json doc;
-  if (!readScene(name, doc)) return op;
+  auto doc = readScene(name);
+  if (!doc) return op;
   op->progress = 0.9f;
   pendingLoad_ = PendingLoad{std::string(name), std::move(doc), op, time().frameCount + 1};
   return op;
@@ -244,7 +256,7 @@ void Runtime::step() {
   if (pendingLoad_ && pendingLoad_->readyFrame <= time().frameCount) {
     PendingLoad load = std::move(*pendingLoad_);
     pendingLoad_.reset();
-    switchTo(load.doc, load.name);
+    switchTo(*load.doc, load.name);
     if (load.operation) {
       load.operation->progress = 1.0f;
       load.operation->isDone = true;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,8 +150,10 @@ class Runtime final : public SceneManager {
   std::filesystem::path scenePath(std::string_view name) const;
 
  private:
-  bool switchTo(const Json& doc, std::string name);
-  bool readScene(std::string_view name, Json& doc);
+  /// Builds a checked, expanded scene document in place of the current scene.
+  bool switchTo(const Json& expanded, std::string name);
+  /// The scene file NAME checked and expanded, or null with the errors logged.
+  std::shared_ptr<const Json> readScene(std::string_view name);
 
   const Registry& registry_;
   RuntimeOptions options_;
@@ -161,6 +164,13 @@ class Runtime final : public SceneManager {
   InputStream stream_;
   Scene scene_;
   SceneLoader loader_;
+  /// Scene files checked before, by name: one read again holding the same text, with its prefab
+  /// files unchanged, is built from its checked copy, with no second parse, expansion and check.
+  struct Checked {
+    std::string text;
+    std::shared_ptr<const Json> expanded;
+  };
+  std::map<std::string, Checked, std::less<>> checked_;
   std::string activeScene_;
   double physicsAccumulator_ = 0;
   int physicsStepsLastFrame_ = 0;
@@ -168,7 +178,7 @@ class Runtime final : public SceneManager {
 
   struct PendingLoad {
     std::string name;
-    Json doc;
+    std::shared_ptr<const Json> doc;
     std::shared_ptr<SceneLoadOperation> operation;
     int readyFrame = 0;
   };

@@ -560,9 +560,12 @@ std::size_t textNesting(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-bool SceneLoader::readFile(const std::filesystem::path& file, Json& out, std::string& error) {
-  std::string text;
-  if (!readTextFile(file, "scene file", kMostSceneFileBytes, text, error, "cannot be read")) return false;
+bool SceneLoader::readText(const std::filesystem::path& file, std::string& text, std::string& error) {
+  return readTextFile(file, "scene file", kMostSceneFileBytes, text, error, "cannot be read");
+}
+
+bool SceneLoader::parse(const std::string& text, const std::filesystem::path& file, Json& out,
+                        std::string& error) {
   // Checked on the text, so that no deeper value is ever built.
   if (textNesting(text, kMostNesting) > kMostNesting) {
     out = Json();
@@ -578,7 +581,13 @@ bool SceneLoader::readFile(const std::filesystem::path& file, Json& out, std::st
   return true;
 }
 
-SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName, Services& services) const {
+bool SceneLoader::readFile(const std::filesystem::path& file, Json& out, std::string& error) {
+  std::string text;
+  return readText(file, text, error) && parse(text, file, out, error);
+}
+
+SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName, Services& services,
+                                   Json* expandedOut) const {
   SceneLoadResult result;
   Scene scratch(services, registry_);
   scratch.beginCreation();  // never ended: nothing of the scratch copy runs
@@ -590,6 +599,7 @@ SceneLoadResult SceneLoader::check(const Json& doc, const std::string& fileName,
   checker.run(expanded);
   result.warnings.clear();
   result.ok = result.errors.empty();
+  if (expandedOut) *expandedOut = std::move(expanded);
   return result;
 }
 
@@ -598,6 +608,17 @@ SceneLoadResult SceneLoader::build(const Json& doc, const std::string& fileName,
   if (!withinLimits(doc, fileName, result.errors)) return result;
   Json expanded = prefabs_.expand(doc, fileName, false, result.errors);
   if (!withinLimits(expanded, fileName, result.errors)) return result;
+  Builder builder(registry_, into, fileName, result);
+  builder.rendering = &into.services().rendering();
+  builder.sounds = &sounds_;
+  builder.reportSounds = true;
+  builder.run(expanded);
+  result.ok = result.errors.empty();
+  return result;
+}
+
+SceneLoadResult SceneLoader::buildExpanded(const Json& expanded, const std::string& fileName, Scene& into) const {
+  SceneLoadResult result;
   Builder builder(registry_, into, fileName, result);
   builder.rendering = &into.services().rendering();
   builder.sounds = &sounds_;

@@ -30,12 +30,22 @@ class SceneLoader {
 
   /// Reads and parses a scene file; on failure `error` says why.
   static bool readFile(const std::filesystem::path& file, Json& out, std::string& error);
+  /// The file's text, only from a regular file; on failure `error` says why.
+  static bool readText(const std::filesystem::path& file, std::string& text, std::string& error);
+  /// Parses a scene or prefab file's text; errors name `file`.
+  static bool parse(const std::string& text, const std::filesystem::path& file, Json& out, std::string& error);
 
-  /// Checks `doc` in a scratch scene; builds nothing in `into`.
-  SceneLoadResult check(const Json& doc, const std::string& fileName, Services& services) const;
+  /// Checks `doc` in a scratch scene; builds nothing in `into`. With `expanded`, the document with
+  /// its prefab uses expanded is kept there, for buildExpanded.
+  SceneLoadResult check(const Json& doc, const std::string& fileName, Services& services,
+                        Json* expanded = nullptr) const;
   /// Builds `doc` into `into`; the new components get onCreate at the end, once every field is set.
   /// The prefab files are those the last check read, so that a checked file builds as it was checked.
   SceneLoadResult build(const Json& doc, const std::string& fileName, Scene& into) const;
+  /// Builds a document that check() passed and expanded.
+  SceneLoadResult buildExpanded(const Json& expanded, const std::string& fileName, Scene& into) const;
+  /// Whether every prefab file the checks read still holds what they read.
+  bool prefabsUnchanged() const { return prefabs_.unchangedOnDisk(); }
 
  private:
   const Registry& registry_;

@@ -98,11 +98,14 @@ class GameObject {
 
  private:
   /// `c` as a T, or null. Most lookups name a component's own class, which a type check finds far
-  /// cheaper than a cast through the class tree.
+  /// cheaper than a cast through the class tree; for a final class (a body, a renderer: looked for
+  /// on every object up a collider's parents each physics step) a type check is the whole answer.
   template <class T>
   static T* cast(SceneComponent* c) {
-    if constexpr (std::is_base_of_v<SceneComponent, T>)
+    if constexpr (std::is_base_of_v<SceneComponent, T>) {
       if (c && typeid(*c) == typeid(T)) return static_cast<T*>(c);
+      if constexpr (std::is_final_v<T>) return nullptr;
+    }
     return dynamic_cast<T*>(c);
   }
 
@@ -142,6 +145,11 @@ class GameObject {
 template <class T>
 T* SceneComponent::getComponent() const {
   return object_->getComponent<T>();
+}
+
+// Inline: every frame pass asks it of every component it visits.
+inline bool SceneComponent::isActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInHierarchy() && !destroyed();
 }
 
 }  // namespace bus

@@ -111,7 +111,9 @@ class Scene {
     // Index loop: hooks may add components, which then wait for their onBegin.
     for (std::size_t i = 0; i < list.size(); ++i) {
       SceneComponent* c = list[i];
-      if (c->begun_ && c->isActiveAndEnabled()) fn(*c);
+      // Inline: the lists keep the components of inactive objects (the street lamps' flares by day),
+      // and once begun those are skipped every frame.
+      if (c->begun_ && c->enabled_ && c->object_ && c->object_->activeInHierarchy() && !c->destroyed()) fn(*c);
     }
   }
   void resumeRoutines();
@@ -124,6 +126,8 @@ class Scene {
   RoutineScheduler& routines() { return routines_; }
   std::size_t objectCount() const { return objects_.size(); }
   std::size_t componentCount() const { return components_.size(); }
+  /// Changes whenever a component comes or goes.
+  std::uint64_t version() const { return version_; }
   bool inEndOfFrame() const { return inEndOfFrame_; }
 
  private:

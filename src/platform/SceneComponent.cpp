@@ -19,10 +19,6 @@ SceneManager& SceneComponent::scenes() const { return services().scenes(); }
 Physics& SceneComponent::physics() const { return services().physics(); }
 RenderSettings& SceneComponent::rendering() const { return services().rendering(); }
 
-bool SceneComponent::isActiveAndEnabled() const {
-  return enabled_ && object_ && object_->activeInHierarchy() && !destroyed();
-}
-
 void SceneComponent::setEnabled(bool on) {
   if (enabled_ == on) return;
   bool was = isActiveAndEnabled();

@@ -68,7 +68,7 @@ class SceneComponent {
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   /// Enabled, on an object that is active in the hierarchy, and not destroyed.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;  // defined in GameObject.h
   bool destroyed() const { return !lifetime_.alive(); }
 
   /// Unique in its runtime, shared with the objects' numbering, rising in creation order.

@@ -38,28 +38,17 @@ void Transform::refreshWorld() const {
   stale_ = false;
 }
 
-Vec3 Transform::position() const {
-  refreshWorld();
-  return worldPosition_;
-}
-
-Quat Transform::rotation() const {
-  refreshWorld();
-  return worldRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-  refreshWorld();
-  return worldScale_;
-}
-
 void Transform::setPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  Vec3 local = parent_ ? parent_->inverseTransformPoint(world) : world;
+  if (local == localPosition_) return;
+  localPosition_ = local;
   moved();
 }
 
 void Transform::setRotation(Quat world) {
-  localRotation_ = (parent_ ? parent_->rotation().inverse() * world : world).normalized();
+  Quat local = (parent_ ? parent_->rotation().inverse() * world : world).normalized();
+  if (local == localRotation_) return;
+  localRotation_ = local;
   turned();
 }
 

@@ -25,25 +25,41 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
+  // Writing the value a transform already holds changes nothing below it: scenery that sets its
+  // pose every frame (flares, wheels at rest) costs no walk of its children then.
   void setLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     moved();
   }
   void setLocalRotation(Quat r) {
-    localRotation_ = r.normalized();
+    r = r.normalized();
+    if (r == localRotation_) return;
+    localRotation_ = r;
     turned();
   }
   void setLocalScale(Vec3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     turned();
   }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::Euler(deg)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
+  // Inline: scenery is asked for its pose many times a frame, and it is almost always fresh.
+  Vec3 position() const {
+    if (stale_) refreshWorld();
+    return worldPosition_;
+  }
+  Quat rotation() const {
+    if (stale_) refreshWorld();
+    return worldRotation_;
+  }
   /// The scale in world space, ignoring any skew from rotated parents.
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (stale_) refreshWorld();
+    return worldScale_;
+  }
   void setPosition(Vec3 world);
   void setRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }

@@ -59,9 +59,20 @@ void SimpleFlare::onFrame() {
   GameObject* t = target.get();
   Transform* c = cam.get();
   if (!t || !c) return;
-  Dist = Vec3::Distance(transform().position(), c->position());
+  const Vec3 eye = c->position();
+  Dist = Vec3::Distance(transform().position(), eye);
   canFade = Dist <= FadeDist;
-  if (canCompute) t->transform().lookAt(c->position());
+  if (canCompute) {
+    Transform& turning = t->transform();
+    const Vec3 at = turning.position();
+    if (!turned_ || at != turnedAt_ || eye != turnedEye_ || turning.rotation() != turnedRotation_) {
+      turning.lookAt(eye);
+      turned_ = true;
+      turnedAt_ = at;
+      turnedEye_ = eye;
+      turnedRotation_ = turning.rotation();
+    }
+  }
   if (!canFade) return;
   float x = positive ? multiplier * temp.x * Dist / 100 : temp.x + multiplier * Dist / 100;
   Vec3 s{x, temp.y, temp.z};

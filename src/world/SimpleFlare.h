@@ -43,6 +43,13 @@ class SimpleFlare : public SceneComponent {
   void onUnseen() override { canCompute = false; }
 
   static void describe(ClassBuilder<SimpleFlare>& c);
+
+ private:
+  // The last turn: a flare whose target and camera stand where they stood, still facing the way it
+  // was turned, would be turned the same again. A lit street at a bus stop is full of them.
+  bool turned_ = false;
+  Vec3 turnedAt_, turnedEye_;
+  Quat turnedRotation_;
 };
 
 }  // namespace bus

@@ -192,5 +192,31 @@ TEST_F(Prefabs, ASceneBuildsFromThePrefabsItsCheckRead) {
   EXPECT_TRUE(scene().find("Car/Front/Hub")) << lastMessage();
 }
 
+// A scene loaded again is built from its first check only while its file and its prefabs read the same.
+TEST_F(Prefabs, ASceneLoadedAgainShowsWhatItsFilesHoldNow) {
+  auto count = [&](const char* path) {
+    GameObject* o = scene().find(path);
+    Part* p = o ? o->getComponent<Part>() : nullptr;
+    return p ? p->count : -1;
+  };
+  write("Scene.json", R"({"objects": [{"prefab": "Car"}]})");
+  ASSERT_TRUE(rt->loadSceneNow("Scene")) << lastMessage();
+  ASSERT_TRUE(rt->loadSceneNow("Scene")) << lastMessage();
+  EXPECT_EQ(count("Car/Front"), 1);
+
+  write("prefabs/Wheel.json", R"({"object": {"name": "Wheel", "components": [{"Part": {"count": 7}}]}})");
+  ASSERT_TRUE(rt->loadSceneNow("Scene")) << lastMessage();
+  EXPECT_EQ(count("Car/Front"), 7);
+
+  write("Scene.json", R"({"objects": [{"prefab": "Car", "name": "Van"}]})");
+  ASSERT_TRUE(rt->loadSceneNow("Scene")) << lastMessage();
+  EXPECT_EQ(count("Van/Front"), 7);
+  EXPECT_FALSE(scene().find("Car"));
+
+  write("Scene.json", R"({"objects": [{"prefab": "Nope"}]})");
+  EXPECT_FALSE(rt->loadSceneNow("Scene"));
+  EXPECT_TRUE(scene().find("Van")) << "a refused file leaves the scene as it was";
+}
+
 }  // namespace
 }  // namespace bus

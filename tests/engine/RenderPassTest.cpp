@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/headless/HeadlessRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -50,6 +52,37 @@ TEST(RenderPass, CamerasDrawWhatTheySeeAndReportVisibilityChanges) {
   cam.cullingMask = -1;
   cam.Render();
   EXPECT_EQ(w.renders, 2) << "Render() draws at once";
+}
+
+// The pass reuses a test while the cameras and the object stand still: each change still counts.
+TEST(RenderPass, UnderAStillCameraEachChangeOfRendererOrViewIsReported) {
+  test::TestScene t;
+  auto& cam = t.object("Main Camera").addComponent<Camera>();
+  GameObject& box = t.object("Box");
+  box.transform().setPosition({0, 0, 10});
+  auto& renderer = box.addComponent<MeshRenderer>();
+  auto& w = box.addComponent<Watcher>();
+  t.step(3);
+  ASSERT_EQ(w.seen, 1);
+  struct Change {
+    std::function<void()> make;
+    int seen, unseen;
+    const char* what;
+  };
+  const Change changes[] = {
+      {[&] { renderer.setEnabled(false); }, 1, 1, "the renderer switched off"},
+      {[&] { renderer.setEnabled(true); }, 2, 1, "and on"},
+      {[&] { cam.farClipPlane = 5; }, 2, 2, "the far plane drawn in"},
+      {[&] { cam.farClipPlane = 1000; }, 3, 2, "and out"},
+      {[&] { cam.transform().setRotation(Quat::Euler(0, 180, 0)); }, 3, 3, "the camera turned away"},
+      {[&] { cam.setEnabled(false); }, 3, 3, "no camera: nothing more to report"},
+  };
+  for (const auto& c : changes) {
+    c.make();
+    t.step(2);
+    EXPECT_EQ(w.seen, c.seen) << c.what;
+    EXPECT_EQ(w.unseen, c.unseen) << c.what;
+  }
 }
 
 struct Drawing : ::testing::Test {

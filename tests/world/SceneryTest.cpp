@@ -115,6 +115,15 @@ TEST(SimpleFlare, TurnsAConfiguredTargetTowardAConfiguredCamera) {
   t.step();
   EXPECT_NEAR(Vec3::Dot(sprite.transform().forward(), {1, 0, 0}), 1.0f, 1e-5f);
   EXPECT_FLOAT_EQ(sprite.transform().localScale().x, 1 + 3 * 0.1f);
+
+  // A still camera: turned away by something else, the target faces the camera again; a camera
+  // that moves is followed.
+  sprite.transform().setRotation(Quat::Euler(0, -90, 0));
+  t.step();
+  EXPECT_NEAR(Vec3::Dot(sprite.transform().forward(), {1, 0, 0}), 1.0f, 1e-5f);
+  cam.transform().setPosition({0, 0, -10});
+  t.step();
+  EXPECT_NEAR(Vec3::Dot(sprite.transform().forward(), {0, 0, -1}), 1.0f, 1e-5f);
 }
 
 struct Occlusion : ::testing::Test {

@@ -57,35 +57,104 @@ void HeadlessRenderer::render(Camera& camera) {
   settings_.currentCamera = previous;
 }
 
+void HeadlessRenderer::takeLiveViews() {
+  liveViews_.clear();
+  for (const View& v : views_)
+    if (v.camera && v.camera->isActiveAndEnabled()) liveViews_.push_back(&v);
+  auto same = [](const View& a, const View& b) {
+    if (a.camera.get() != b.camera.get() || a.cullingMask != b.cullingMask) return false;
+    for (std::size_t i = 0; i < a.frustum.size(); ++i)
+      if (a.frustum[i].normal != b.frustum[i].normal || a.frustum[i].distance != b.frustum[i].distance)
+        return false;
+    return true;
+  };
+  bool changed = liveViews_.size() != lastLive_.size();
+  for (std::size_t i = 0; !changed && i < liveViews_.size(); ++i) changed = !same(*liveViews_[i], lastLive_[i]);
+  if (!changed) return;
+  ++viewEpoch_;
+  lastLive_.clear();
+  for (const View* v : liveViews_) lastLive_.push_back(*v);
+}
+
+bool HeadlessRenderer::visibleNow(SceneComponent& c, Seen& e) {
+  if (liveViews_.empty()) return false;
+  const GameObject& o = c.gameObject();
+  // The renderer is looked up again only once components have come or gone.
+  if (e.rendererFor != scene_.version()) {
+    e.renderer = o.getComponent<MeshRenderer>();
+    e.rendererFor = scene_.version();
+  }
+  const MeshRenderer* r = e.renderer.get();
+  if (!r || !r->isActiveAndEnabled()) return false;
+  const int layer = 1 << (o.layer() & 31);
+  const Vec3 s = o.transform().lossyScale();
+  const float radius = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.87f;
+  const Vec3 centre = o.transform().position();
+  // Scenery under still cameras: the same test as last frame gives the same answer.
+  if (e.testedFor == viewEpoch_ && centre == e.centre && radius == e.radius && layer == e.layer) return e.visible;
+  e.visible = std::any_of(liveViews_.begin(), liveViews_.end(), [&](const View* v) {
+    return (v->cullingMask & layer) && SphereInside(v->frustum, centre, radius);
+  });
+  e.testedFor = viewEpoch_;
+  e.centre = centre;
+  e.radius = radius;
+  e.layer = layer;
+  return e.visible;
+}
+
 void HeadlessRenderer::renderFrame() {
   drawn_.clear();
-  std::vector<Camera*> cameras = scene_.findObjectsOfType<Camera>();
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  std::vector<Ref<Camera>> refs(cameras.begin(), cameras.end());
-  for (auto& cam : refs)
+  cameras_.clear();
+  for (SceneComponent* c : scene_.ofType<Camera>())
+    if (c->isActiveAndEnabled()) cameras_.emplace_back(static_cast<Camera*>(c));
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth < b->depth; });
+  for (auto& cam : cameras_)
     if (Camera* c = cam.get()) render(*c);
 
-  // A hook below may switch a camera off.
-  std::vector<std::pair<Ref<Camera>, std::array<Plane, 6>>> views;
-  for (auto& cam : refs)
-    if (Camera* c = cam.get()) views.emplace_back(cam, c->frustumPlanes());
+  views_.clear();
+  for (auto& cam : cameras_)
+    if (Camera* c = cam.get()) views_.push_back({cam, c->cullingMask, c->frustumPlanes()});
+  // A hook below may switch a camera off: the cameras still on are looked at again after each one.
+  bool hooked = true;
+  std::size_t met = 0;
   scene_.forEachLive(kHookVisibility, [&](SceneComponent& c) {
-    bool visible = std::any_of(views.begin(), views.end(), [&](const auto& v) {
-      return v.first && v.first->isActiveAndEnabled() && drawnBy(c.gameObject(), *v.first, v.second);
-    });
-    auto it = seen_.find(&c);
-    if (it == seen_.end())
-      it = seen_.try_emplace(&c, Ref<SceneComponent>(c), false).first;
-    else if (!it->second.first)
-      it->second = {Ref<SceneComponent>(c), false};  // a new component at an old address
-    if (visible == it->second.second) return;
-    it->second.second = visible;
+    if (hooked) {
+      takeLiveViews();
+      hooked = false;
+    }
+    Seen* entry = nullptr;
+    if (met < order_.size() && order_[met].first == &c) {
+      entry = order_[met].second;
+    } else {
+      entry = &seen_[&c];
+      if (met < order_.size())
+        order_[met] = {&c, entry};
+      else
+        order_.emplace_back(&c, entry);
+    }
+    ++met;
+    Seen& e = *entry;
+    if (e.component.get() != &c) {  // new, or a new component at an old address
+      e = Seen{};
+      e.component = &c;
+    }
+    const bool visible = visibleNow(c, e);
+    if (visible == e.seen) return;
+    e.seen = visible;
+    hooked = true;
     if (visible)
       c.onSeen();
     else
       c.onUnseen();
   });
-  std::erase_if(seen_, [](const auto& e) { return !e.second.first; });
+  order_.resize(std::min(order_.size(), met));
+  // Entries of destroyed components go once a component has gone.
+  if (seenVersion_ != scene_.version()) {
+    std::erase_if(seen_, [](const auto& e) { return !e.second.component; });
+    order_.clear();
+    seenVersion_ = scene_.version();
+  }
 }
 
 }  // namespace bus::engine

@@ -11,7 +11,7 @@ namespace bus {
 template <class T>
 class ClassBuilder;
 
-class RigidBody : public PhysicsPort {
+class RigidBody final : public PhysicsPort {
  public:
   /// kg
   float mass = 1;

@@ -18,7 +18,7 @@ struct EnumNames<PrimitiveMesh> {
   static constexpr std::array names{"None", "Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"};
 };
 
-class MeshRenderer : public SceneComponent {
+class MeshRenderer final : public SceneComponent {
  public:
   PrimitiveMesh mesh = PrimitiveMesh::Cube;
   /// Shared with every renderer that names the same material, until instanced.
