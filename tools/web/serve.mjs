@@ -17,7 +17,13 @@ const types = {
 export function serve(where, wantedPort) {
   const folder = resolve(where);
   const server = createServer(async (req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    } catch {
+      res.writeHead(400).end();  // a malformed address must not end the server
+      return;
+    }
     const file = normalize(join(folder, path === '/' ? 'index.html' : path));
     if (!file.startsWith(folder + sep)) {
       res.writeHead(403).end();
