@@ -31,21 +31,21 @@ std::string checkSize(const AudioSamples& s, std::size_t frames) {
 }
 
 std::string readWav(const std::vector<unsigned char>& bytes, AudioSamples& out) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* raw = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &raw, &length))
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &wav, &raw, &length))
     return std::string("not a WAV file SDL can read (") + SDL_GetError() + ")";
   std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> held(raw, &SDL_FreeWAV);
-  out.rate = spec.freq;
-  out.channels = std::min<int>(spec.channels, 2);
-  const std::size_t frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * std::max<std::size_t>(spec.channels, 1);
+  out.rate = wav.freq;
+  out.channels = std::min<int>(wav.channels, 2);
+  const std::size_t frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * std::max<std::size_t>(wav.channels, 1);
   if (out.channels < 1 || frameBytes == 0) return "no channels";
   if (std::string why = checkSize(out, length / frameBytes); !why.empty()) return why;
   // SDL turns any of its sample formats into floats, folding more channels than two into stereo.
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                        static_cast<Uint8>(out.channels), spec.freq) < 0)
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
+                        static_cast<Uint8>(out.channels), wav.freq) < 0)
     return std::string("a WAV format SDL cannot convert (") + SDL_GetError() + ")";
   std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
   std::memcpy(work.data(), raw, length);
