@@ -69,6 +69,21 @@ struct Windowed {
   Windowed& operator=(const Windowed&) = delete;
 };
 
+/// A 1280x720 window on the shipped scenes, with Bullet and a log kept off the test's output.
+struct ShippedWindowed : Windowed {
+  static constexpr int kWidth = 1280, kHeight = 720;
+  ShippedWindowed() : Windowed(shippedScenes(), kWidth, kHeight) {
+    if (!window) return;
+    scene->runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+    scene->runtime().log().setSink([](const LogEntry&) {});
+  }
+  static engine::RuntimeOptions shippedScenes() {
+    engine::RuntimeOptions options;
+    options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
+    return options;
+  }
+};
+
 TEST(Window, DrawsTheSceneThroughItsCameraAndTheWidgetsOverIt) {
   Windowed win;
   ASSERT_NE(win.window, nullptr);
@@ -806,13 +821,9 @@ TEST(Window, AMirrorShowsTheSceneBehindTheCameraAndCullsBackFacesInItsReflection
 // At the pumps of the driving scene, clicks on the window reach the refuel panel, and the bus
 // drives on from there on the window's own pedal.
 TEST(Window, TheFuelStationsRefuelTakesAClickAndTheBusDrivesOnFromTheGasPedal) {
-  engine::RuntimeOptions options;
-  options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
-  Windowed w(options, 1280, 720);
+  ShippedWindowed w;
   ASSERT_NE(w.window, nullptr);
   test::TestScene& t = *w.scene;
-  t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
-  t.runtime().log().setSink([](const LogEntry&) {});
   ASSERT_TRUE(t.runtime().loadSceneNow("Day_Scene"));
   // Until the start's fade has gone from over the screen.
   for (int i = 0; i < 600 && (i < 3 || t.scene().find("Menu/StartFade")); ++i) ASSERT_TRUE(w.window->frame());
@@ -960,14 +971,10 @@ std::set<std::string> underTheBanner(Scene& scene, const Rect& banner) {
 }
 
 TEST(Window, NoControlOrReadoutLiesUnderTheBannerInAnyScene) {
-  engine::RuntimeOptions options;
-  options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
-  constexpr int kW = 1280, kH = 720;
-  Windowed w(options, kW, kH);
+  constexpr int kW = ShippedWindowed::kWidth, kH = ShippedWindowed::kHeight;
+  ShippedWindowed w;
   ASSERT_NE(w.window, nullptr);
   test::TestScene& t = *w.scene;
-  t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
-  t.runtime().log().setSink([](const LogEntry&) {});
   t.runtime().ads().setSettings({"banner", "", "", "", ""});
   // The first scene's ad manager puts the banner up and keeps it through every later scene.
   ASSERT_TRUE(t.runtime().loadSceneNow("Profile"));
@@ -1008,14 +1015,10 @@ TEST(Window, NoControlOrReadoutLiesUnderTheBannerInAnyScene) {
 // shadows; at night the headlights light the road ahead of the bus and the street lamps the road
 // where no headlight reaches. BUSGAME_SHOTS names a folder to keep the pictures in.
 TEST(Window, TheTownByDayAndNightShowsTheBusShadowAndTheRoadLitByItsLamps) {
-  engine::RuntimeOptions options;
-  options.sceneFolder = std::filesystem::path(BUSGAME_SOURCE_DIR) / "scenes";
-  const int width = 1280, height = 720;
-  Windowed w(options, width, height);
+  const int width = ShippedWindowed::kWidth, height = ShippedWindowed::kHeight;
+  ShippedWindowed w;
   ASSERT_NE(w.window, nullptr);
   test::TestScene& t = *w.scene;
-  t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
-  t.runtime().log().setSink([](const LogEntry&) {});
   const char* keep = std::getenv("BUSGAME_SHOTS");
   // Places on the road in the bus's own frame: beside it away from the sun (the darkest of a few,
   // as buses differ in size), ahead of it past its roof as the chase camera sees it, and beside it
