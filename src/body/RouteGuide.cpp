@@ -23,8 +23,7 @@ struct OnPath {
 
 OnPath project(const std::vector<Vec3>& path, const std::vector<float>& start, Vec3 p) {
   OnPath best{0, std::numeric_limits<float>::infinity()};
-  // Runs four times a frame over the whole road: the nearest piece by squared distance, and the
-  // distance itself only for it.
+  // The nearest piece by squared distance, and the distance itself only for it.
   float nearest2 = std::numeric_limits<float>::infinity();
   Vec3 nearest{};
   std::size_t n = path.size();
@@ -97,17 +96,28 @@ RouteGuide::Leg RouteGuide::legTo(const Transform& bus, Vec3 to) const {
       loop_ += flat(path[i], path[(i + 1) % n]);
     }
     measured_ = path;
+    placed_.clear();
   }
   const std::vector<float>& start = start_;
   const float loop = loop_;
   if (loop <= 0) return {direct, to};
-  OnPath b = project(path, start, from), t = project(path, start, to);
+  const Placed b = place(from), t = place(to);
   float ahead = std::fmod(t.along - b.along + loop, loop);
   // Just passed (or beside it off the road): straight there, not once more round the loop.
   if (ahead > loop - aimAhead) return {direct, to};
   Leg leg{b.off + ahead + t.off, to};
   if (ahead > aimAhead) leg.aim = pointAt(path, start, loop, b.along + aimAhead);
   return leg;
+}
+
+const RouteGuide::Placed& RouteGuide::place(Vec3 p) const {
+  for (const Placed& known : placed_)
+    if (known.at == p) return known;
+  // Bounded: the bus leaves a place behind each frame it moves.
+  constexpr std::size_t kMostPlaced = 16;
+  if (placed_.size() >= kMostPlaced) placed_.clear();
+  OnPath on = project(path, start_, p);
+  return placed_.emplace_back(Placed{p, on.along, on.off});
 }
 
 void RouteGuide::point(const Ref<GameObject>& arrow, const Ref<Text>& label, const Ref<Text>& distance,

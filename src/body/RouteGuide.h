@@ -61,6 +61,14 @@ class RouteGuide : public SceneComponent {
   mutable std::vector<Vec3> measured_;
   mutable std::vector<float> start_;
   mutable float loop_ = 0;
+  /// Points already placed on the measured path: metres along it and off it. The stops and the
+  /// pumps stand still and the bus is placed once a frame for both arrows, so few are ever placed.
+  struct Placed {
+    Vec3 at;
+    float along = 0, off = 0;
+  };
+  mutable std::vector<Placed> placed_;
+  const Placed& place(Vec3 p) const;
 };
 
 /// A distance as the guide shows it: "40 m" (to ten metres), "1.2 km" from a kilometre on.
