@@ -3,7 +3,9 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 
 namespace bus::engine {
 
@@ -16,6 +18,24 @@ bool inside(const std::filesystem::path& root, const std::filesystem::path& path
 
 /// The most a decoded picture may take, in bytes, counting stb's own working copy.
 constexpr std::size_t kMostDecodedBytes = 256u << 20;
+
+/// Whether every chunk of a PNG file ends within the file. stb sets aside the length a chunk claims
+/// before it reads the chunk, so an 80-byte file claiming a gigabyte would take a gigabyte.
+/// Files of other kinds pass: their decoders read what is there.
+bool pngChunksFit(const std::vector<unsigned char>& bytes) {
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()))
+    return true;
+  std::size_t at = sizeof kSignature;
+  // A chunk: 4 bytes of length, 4 of type, the data, 4 of check. A file may end after any chunk.
+  while (bytes.size() - at >= 8) {
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length = length << 8 | bytes[at + static_cast<std::size_t>(i)];
+    if (length > bytes.size() - at - 8) return false;
+    at += 8 + static_cast<std::size_t>(length) + std::min<std::size_t>(4, bytes.size() - at - 8 - length);
+  }
+  return true;
+}
 }  // namespace
 
 void HeadlessApp::setResolution(int width, int height, bool fullScreen) {
@@ -96,6 +116,7 @@ std::string HeadlessApp::decodePicture(std::string_view url, TextureRequest& out
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
       return "cannot be read: " + std::string(device);
   }
+  if (!pngChunksFit(bytes)) return "not a picture: " + std::string(device) + " (a chunk runs past the end of the file)";
   int w = 0, h = 0, channels = 0;
   const int length = static_cast<int>(bytes.size());
   // The header first, so that a file claiming enormous dimensions allocates nothing.
