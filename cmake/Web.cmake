@@ -21,7 +21,7 @@ endfunction()
 web_library(nlohmann_json::nlohmann_json INCLUDE ${web_include})
 web_library(SQLite::SQLite3 INCLUDE ${web_include} LIBS ${web_lib}/libsqlite3.a)
 web_library(PkgConfig::BULLET INCLUDE ${web_include}/bullet
-            LIBS ${web_lib}/libBulletSoftBody.a ${web_lib}/libBulletDynamics.a ${web_lib}/libBulletCollision.a
+            LIBS ${web_lib}/libBulletDynamics.a ${web_lib}/libBulletCollision.a
                  ${web_lib}/libLinearMath.a)
 set(STB_INCLUDE_DIRS ${web_include}/stb)
 # OpenGL ES 3.0 is the browser's WebGL2, which emscripten's own library provides.
