@@ -869,6 +869,43 @@ TEST(Window, TheFuelStationsRefuelTakesAClickAndTheBusDrivesOnFromTheGasPedal) {
   EXPECT_GT(car->currentSpeed, 2);
 }
 
+TEST(Window, AGasPedalHeldFromTheSceneStartDrivesOnceTheGetReadyVeilLiftsButADragOntoItDoesNot) {
+  ShippedWindowed w;
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  // The finger lands on GAS as the scene comes up: under the start's veil, before the scene's
+  // reload on entry, and stays there.
+  t.runtime().loadScene("Day_Scene");
+  ASSERT_TRUE(w.window->frame());
+  pushMouse(SDL_MOUSEMOTION, 1196, 578);
+  pushMouse(SDL_MOUSEBUTTONDOWN, 1196, 578);
+  ASSERT_TRUE(w.window->frame());
+  ASSERT_TRUE(t.scene().find("Menu/StartFade")) << "the press went down under the veil";
+  for (int i = 0; i < 600 && (i < 3 || t.scene().find("Menu/StartFade")); ++i) ASSERT_TRUE(w.window->frame());
+  ASSERT_FALSE(t.scene().find("Menu/StartFade"));
+  auto* car = t.scene().findObjectOfType<VehicleController2017>();
+  auto* input = t.scene().findObjectOfType<InputSystem>();
+  ASSERT_TRUE(car && input);
+  const Vec3 from = car->transform().position();
+  for (int i = 0; i < 120; ++i) ASSERT_TRUE(w.window->frame());
+  EXPECT_EQ(input->motorInput, 1.0f);
+  EXPECT_GT(Vec3::Distance(car->transform().position(), from), 1.0f);
+  pushMouse(SDL_MOUSEBUTTONUP, 1196, 578);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(w.window->frame());
+  EXPECT_EQ(input->motorInput, 0.0f);
+
+  // A finger that went down on the road and slides onto the pedal is steering the view, not driving.
+  pushMouse(SDL_MOUSEMOTION, 700, 300);
+  ASSERT_TRUE(w.window->frame());
+  pushMouse(SDL_MOUSEBUTTONDOWN, 700, 300);
+  ASSERT_TRUE(w.window->frame());
+  pushMouse(SDL_MOUSEMOTION, 1196, 578);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(w.window->frame());
+  EXPECT_EQ(input->motorInput, 0.0f);
+  pushMouse(SDL_MOUSEBUTTONUP, 1196, 578);
+  ASSERT_TRUE(w.window->frame());
+}
+
 /// Where `world` lands on a `width` × `height` screen through `cam`, in pixels from the bottom-left.
 Vec2 onScreen(const Camera& cam, Vec3 world, int width, int height) {
   Vec4 clip = cam.projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *

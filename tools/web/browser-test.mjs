@@ -170,25 +170,14 @@ try {
     let dial = null;
     for (let n = 0; n < 8 && !dial; ++n) dial = await widget(`Bus${n}(Clone)/Dashboard/kmh`).catch(() => null);
     if (!dial) throw new Error('no bus with a dashboard in the scene');
-    // A first press on GAS where the DRIVE tap left the pointer is sometimes missed: a tap on the
-    // road moves it away first.
-    await page.touchscreen.tap(gas.cx - 200, gas.cy - 150);
-    await sleep(300);
-    // A press that moved nothing (missed, or the bus not ready yet on a slow machine) is tried again,
-    // as a player would, a few times.
+    // The first press counts, even on a slow machine where it lands while "Get ready..." still
+    // covers the controls.
+    await press();
     let speed = 0;
-    for (let attempt = 0; attempt < 4 && speed < 5; ++attempt) {
-      if (attempt) {
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-        await sleep(500);
-        console.log(`     pressing GAS again (${attempt})`);
-      }
-      await press();
-      for (let i = 1; i <= 60 && speed < 5 && (speed > 0 || i <= 25); ++i) {
-        await sleep(200);
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(i % 2) });
-        speed = parseFloat((await widget(dial.path)).text) || 0;
-      }
+    for (let i = 1; i <= 100 && speed < 5; ++i) {
+      await sleep(200);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(i % 2) });
+      speed = parseFloat((await widget(dial.path)).text) || 0;
     }
     await shot('driving');
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });

@@ -1,6 +1,7 @@
 #include "engine/window/WidgetPainter.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -320,8 +321,27 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
   if (auto* trigger = o.getComponent<EventTrigger>(); trigger && trigger->isActiveAndEnabled() && reachable) {
     ImGui::SetCursorScreenPos(b.min);
     ImGui::InvisibleButton("pointer", b.size());
-    if (ImGui::IsItemActivated()) send(o, InputEvent::Kind::Down);
-    if (ImGui::IsItemDeactivated()) send(o, InputEvent::Kind::Up);
+    // A finger already down and still when the control comes out from under what covered it (the
+    // start's "Get ready" veil, or the scene rebuilt under it by a reload) holds it as if it had
+    // landed there: Dear ImGui starts a hold only on a fresh press, and the pedal would stay dead.
+    // (A press on no control holds the layer itself.)
+    ImGuiWindow* layer = ImGui::GetCurrentWindow();
+    const ImGuiID active = ImGui::GetActiveID();
+    if ((active == 0 || active == layer->MoveId) && ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
+        !ImGui::IsMouseDragging(ImGuiMouseButton_Left) && ImGui::IsItemHovered()) {
+      ImGui::SetActiveID(ImGui::GetItemID(), layer);
+      ImGui::GetCurrentContext()->ActiveIdMouseButton = ImGuiMouseButton_Left;
+    }
+    if (ImGui::IsItemActivated()) {
+      send(o, InputEvent::Kind::Down);
+      held_ = &o;
+      heldId_ = ImGui::GetItemID();
+    }
+    if (ImGui::IsItemDeactivated()) {
+      send(o, InputEvent::Kind::Up);
+      held_.reset();
+      heldId_ = 0;
+    }
     if (ImGui::IsItemActive()) dl->AddRectFilled(b.min, b.max, IM_COL32(255, 255, 255, 60), rounding);
   }
   if (auto* toggle = o.getComponent<Toggle>(); toggle && toggle->isActiveAndEnabled()) {
@@ -407,6 +427,7 @@ void WidgetPainter::draw(Scene& scene, float screenHeight, InputStream* events) 
   pointer_ = ImGui::IsMousePosValid(&mouse) ? Vec2{mouse.x, screenHeight - mouse.y} : Vec2{-1e6f, -1e6f};
   std::vector<GameObject*> order = drawingOrder(scene);
   receiver_ = receiverAt(order, pointer_);
+  if (heldId_ != 0 && ImGui::GetActiveID() == heldId_ && !held_) ImGui::ClearActiveID();
   seen_.clear();
   beginLayer("##widgets");
   for (GameObject* o : order) drawObject(*o, screenHeight);

@@ -12,6 +12,7 @@
 #include "engine/input/InputStream.h"
 #include "engine/window/TextureCache.h"
 #include "platform/Overlay.h"
+#include "platform/Ref.h"
 #include "platform/Scene.h"
 
 struct ImFont;
@@ -64,6 +65,10 @@ class WidgetPainter : public Overlay {
   /// What the player is typing into each field, until they leave it.
   std::unordered_map<const InputField*, std::string> editing_;
   std::unordered_map<const InputField*, bool> seen_;
+  /// The pointer-down control being held, and its Dear ImGui id: a hold on a control that has gone
+  /// (its scene reloaded under the finger) is let go so that the new one can take the finger.
+  Ref<GameObject> held_;
+  unsigned heldId_ = 0;
 };
 
 }  // namespace bus::engine
