@@ -7,8 +7,7 @@ using namespace bullet;
 
 bool BulletPhysics::lineTest(Vec3 from, Vec3 to) {
   World& w = *world_;
-  // Colliders made since the last step count too.
-  if (w.scene) w.prepare();
+  w.prepareForQuery();
   btVector3 a = toBt(from), b = toBt(to);
   if ((b - a).length2() < 1e-12f) return false;
   RayFirst ray(a, b);
@@ -47,7 +46,7 @@ void collectHolders(btCollisionWorld& world, const btVector3& p, PointHolders& o
 
 bool BulletPhysics::lineBlocked(Vec3 from, Vec3 to) {
   World& w = *world_;
-  if (w.scene) w.prepare();
+  w.prepareForQuery();
   btVector3 a = toBt(from), b = toBt(to);
   if ((b - a).length2() < 1e-12f) return false;
   btCollisionWorld::AllHitsRayResultCallback ray(a, b);
@@ -69,7 +68,7 @@ bool BulletPhysics::lineBlocked(Vec3 from, Vec3 to) {
 
 std::optional<float> BulletPhysics::firstSolid(Vec3 from, Vec3 to) {
   World& w = *world_;
-  if (w.scene) w.prepare();
+  w.prepareForQuery();
   btVector3 a = toBt(from), b = toBt(to);
   if ((b - a).length2() < 1e-12f) return std::nullopt;
   btCollisionWorld::AllHitsRayResultCallback ray(a, b);

@@ -253,6 +253,11 @@ struct BulletPhysics::World {
   void removeJoint(JointRec& j);
   void dropPairsOf(const ColliderRec* c);
   void prepare();
+  /// Queries see the world as the last step left it, and ports made since then: a full sync for
+  /// every ray of every camera cost more than the rays.
+  void prepareForQuery() {
+    if (scene && (needScan || !pending.empty())) prepare();
+  }
   void syncColliders();
   void syncBodies();
   void syncWheels();
