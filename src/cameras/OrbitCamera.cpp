@@ -26,7 +26,7 @@ TimedRoutine OrbitCamera::start() {
   x = angles.y;
   y = angles.x;
   if (traits_.freezesBody)
-    if (RigidBody* body = getComponent<RigidBody>()) body->freezeRotation = true;
+    if (RigidBody* body = getComponent<RigidBody>()) body->setFreezeRotation(true);
   co_await waitSeconds(kStartDelaySeconds);
   if (!isGarage) {
     Transform* found = findTarget();

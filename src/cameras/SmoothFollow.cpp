@@ -76,7 +76,7 @@ void SmoothFollow::onFrame() {
   RigidBody* body = carRigidBody.get();
   if (!car || !body) return;
   float dt = time().deltaTime;
-  float v = body->velocity.magnitude();
+  float v = body->velocity().magnitude();
   speed = v * kMphPerMetrePerSecond;
 
   if (Camera* cam = currentCamera.get()) {

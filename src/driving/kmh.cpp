@@ -62,7 +62,7 @@ void kmh::onFrame() {
   if (Transform* n = kmhneedle.get()) n->setRotation(body * Quat::Euler(-10, 0, -speed));
   if (Transform* n = rpmneedle.get()) n->setRotation(body * Quat::Euler(-10, 0, -0.5f * speed));
 
-  if (RigidBody* rb = getComponent<RigidBody>()) speed = rb->velocity.magnitude() * kShownPerMetrePerSecond;
+  if (RigidBody* rb = getComponent<RigidBody>()) speed = rb->velocity().magnitude() * kShownPerMetrePerSecond;
   kaemha = roundToInt(speed);
   if (Text* t = kmhtex.get()) t->text = std::to_string(kaemha) + " km/h";
 

@@ -39,7 +39,7 @@ void showTextObject(const Ref<Text>& t, bool on) {
 void freezePlayer(Scene& scene) {
   GameObject* player = scene.findWithTag("Player");
   if (!player) return;
-  if (auto* body = player->getComponent<RigidBody>()) body->isKinematic = true;
+  if (auto* body = player->getComponent<RigidBody>()) body->setKinematic(true);
 }
 
 void ParkingManager::describe(ClassBuilder<ParkingManager>& c) {

@@ -25,7 +25,7 @@ Vec3 cameraAfterASecond(bool chase, std::optional<Block> block) {
   t.store().setInt("Loaded", 7);  // no reload on the chase camera's start
   GameObject& bus = t.object("Bus");
   bus.setTag("Player");
-  bus.addComponent<RigidBody>().isKinematic = true;
+  bus.addComponent<RigidBody>().setKinematic(true);
   auto& hull = bus.addComponent<BoxCollider>();  // the look point lies inside the bus: not a wall
   hull.center = {0, 1.5f, 0};
   hull.size = {2.5f, 3, 11};

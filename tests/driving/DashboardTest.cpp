@@ -38,7 +38,7 @@ struct Dashboard : ::testing::Test {
 
 TEST_F(Dashboard, SpeedReadoutAndNeedles) {
   bus.transform().setEulerAngles({0, 30, 0});
-  body.velocity = {0, 0, 10};
+  body.setVelocity({0, 0, 10});
   t.step(2);  // the needles show the previous frame's speed
   EXPECT_EQ(speedText.text, "40 km/h");
   EXPECT_NEAR(
@@ -55,7 +55,7 @@ TEST_F(Dashboard, SpeedRoundsHalvesToEven) {
   } cases[] = {
       {2.5f, "10 km/h"}, {0.125f, "0 km/h"}, {0.375f, "2 km/h"}, {0.625f, "2 km/h"}, {0.2f, "1 km/h"}};
   for (auto [mps, shown] : cases) {
-    body.velocity = {mps, 0, 0};
+    body.setVelocity({mps, 0, 0});
     t.step();
     EXPECT_EQ(speedText.text, shown) << mps;
   }
@@ -83,7 +83,7 @@ TEST_F(Dashboard, FuelDrainsWithTimeAndStopsAtEmpty) {
 
 TEST_F(Dashboard, RunawayValuesStayInRange) {
   dash.bensin = -1e30f;
-  body.velocity = {3e38f, 3e38f, 0};
+  body.setVelocity({3e38f, 3e38f, 0});
   t.step();
   EXPECT_EQ(dash.fuel, 0);
   EXPECT_EQ(dash.kaemha, std::numeric_limits<int>::max());

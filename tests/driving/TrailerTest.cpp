@@ -254,7 +254,7 @@ TEST(TrailerConnection, BackingOntoTheTrailerCouplesItThroughTheJoint) {
     wc.damper = 2500;
     t.Wheel_Colliders.push_back(wc);
   }
-  trailer.addComponent<RigidBody>().mass = 600;
+  trailer.addComponent<RigidBody>().setMass(600);
   auto& joint = trailer.addComponent<ConfigurableJoint>();
   joint.anchor = {0, 0, 2.5f};
   joint.xMotion = joint.yMotion = joint.zMotion = JointMotion::Locked;

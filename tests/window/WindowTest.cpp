@@ -190,7 +190,7 @@ class DriftPhysics : public engine::PhysicsBackend {
   bool lineTest(Vec3, Vec3) override { return false; }
   void step(Scene& scene, float seconds) override {
     for (RigidBody* b : scene.findObjectsOfType<RigidBody>())
-      b->transform().setPosition(b->transform().position() + b->velocity * seconds);
+      b->transform().setPosition(b->transform().position() + b->velocity() * seconds);
   }
 };
 

@@ -223,13 +223,15 @@ void BulletPhysics::World::rebuildCompound(BodyRec& b) {
   ++b.generation;
 }
 
-void BulletPhysics::World::applySettings(BodyRec& b) {
+void BulletPhysics::World::applySettings(BodyRec& b, std::uint32_t writes) {
+  using W = RigidBody::Write;
   RigidBody& p = *b.port;
   btRigidBody& body = *b.body;
-  bool wasKinematic = b.kinematic;
-  bool changedKind = !b.settingsKnown || p.isKinematic != b.kinematic;
-  if (!b.settingsKnown || p.mass != b.mass || changedKind || p.freezeRotation != b.freeze) {
-    float mass = p.isKinematic ? 0.0f : std::max(1e-4f, p.mass);
+  if (!b.settingsKnown) writes = W::kEverything;
+  // A switch to or from kinematic, not a write of what it already is.
+  bool changedKind = !b.settingsKnown || ((writes & W::kKinematic) && p.isKinematic() != b.kinematic);
+  if ((writes & W::kMass) || changedKind) {
+    float mass = p.isKinematic() ? 0.0f : std::max(1e-4f, p.mass());
     btVector3 inertia(0, 0, 0);
     if (mass > 0) {
       if (b.children.empty())
@@ -239,31 +241,16 @@ void BulletPhysics::World::applySettings(BodyRec& b) {
     }
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
-    body.setAngularFactor(p.freezeRotation ? 0.0f : 1.0f);
-    if (p.freezeRotation) body.setAngularVelocity({0, 0, 0});
+    body.setAngularFactor(p.freezeRotation() ? 0.0f : 1.0f);
+    if (p.freezeRotation()) body.setAngularVelocity({0, 0, 0});
   }
-  if (changedKind) {
-    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (p.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    body.setCollisionFlags(flags);
-    if (p.isKinematic) {
-      // Stops where it is.
-      body.setLinearVelocity({0, 0, 0});
-      body.setAngularVelocity({0, 0, 0});
-      p.velocity = p.angularVelocity = b.givenLinear = b.givenAngular = Vec3{};
-    }
-    if (b.inWorld && (wasKinematic != p.isKinematic)) {
-      world.removeRigidBody(&body);
-      b.inWorld = false;
-    }
+  if (changedKind) applyKind(b);
+  if (writes & W::kGravity) {
+    body.setFlags(p.useGravity() ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                                 : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(p.useGravity() ? gravity : btVector3(0, 0, 0));
   }
-  if (!b.settingsKnown || p.useGravity != b.gravity) {
-    body.setFlags(p.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
-                               : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    body.setGravity(p.useGravity ? gravity : btVector3(0, 0, 0));
-  }
-  if (!b.settingsKnown || p.drag != b.drag || p.angularDrag != b.angularDrag) {
+  if (writes & W::kDrag) {
     // Our drag scales the velocity by (1 - drag × h) every substep h; Bullet's damping d scales it
     // by (1 - d)^h, so d = 1 - (1 - drag × h)^(1/h).
     float h = 1.0f / (50.0f * kSubsteps);
@@ -271,20 +258,36 @@ void BulletPhysics::World::applySettings(BodyRec& b) {
       float keep = std::clamp(1.0f - std::max(0.0f, drag) * h, 0.0f, 1.0f);
       return std::clamp(1.0f - std::pow(keep, 1.0f / h), 0.0f, 1.0f);
     };
-    body.setDamping(damping(p.drag), damping(p.angularDrag));
+    body.setDamping(damping(p.drag()), damping(p.angularDrag()));
   }
-  b.mass = p.mass;
-  b.kinematic = p.isKinematic;
-  b.freeze = p.freezeRotation;
-  b.gravity = p.useGravity;
-  b.drag = p.drag;
-  b.angularDrag = p.angularDrag;
   b.settingsKnown = true;
+}
+
+void BulletPhysics::World::applyKind(BodyRec& b) {
+  RigidBody& p = *b.port;
+  btRigidBody& body = *b.body;
+  bool wasKinematic = b.kinematic;
+  int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (p.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  body.setCollisionFlags(flags);
+  if (p.isKinematic()) {
+    // Stops where it is.
+    body.setLinearVelocity({0, 0, 0});
+    body.setAngularVelocity({0, 0, 0});
+    p.setStepVelocities({}, {});
+  }
+  if (p.isKinematic()) b.written = false;  // placed from its transform, as a kinematic body always is
+  if (b.inWorld && wasKinematic != p.isKinematic()) {
+    world.removeRigidBody(&body);
+    b.inWorld = false;
+  }
+  b.kinematic = p.isKinematic();
 }
 
 void BulletPhysics::World::addBodyToWorld(BodyRec& b) {
   if (b.inWorld || !b.body) return;
-  bool kinematic = b.port->isKinematic;
+  bool kinematic = b.port->isKinematic();
   int group = kinematic ? kKinematicGroup : kDynamicGroup;
   int mask = kinematic ? kAll ^ kStaticGroup ^ kKinematicGroup : kAll;
   if (b.children.empty()) group = mask = 0;  // a body without colliders touches nothing
@@ -293,39 +296,46 @@ void BulletPhysics::World::addBodyToWorld(BodyRec& b) {
   b.inWorld = true;
 }
 
+void BulletPhysics::World::applyWrites(BodyRec& b, std::uint32_t writes) {
+  using W = RigidBody::Write;
+  RigidBody& p = *b.port;
+  // The game moved the object, or a parent of it: the body follows the transform.
+  if (p.transform().takePoseChange() || !b.written) {
+    Vec3 pos = b.objectPosition();
+    Quat rot = b.objectRotation();
+    btTransform t = toBt(pos + rot * p.centerOfMass(), rot);
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    b.body->activate(true);
+    b.written = true;
+  }
+  addBodyToWorld(b);
+  // Every velocity the game set, the one it already had too.
+  if (p.isKinematic()) {
+    if (writes & (W::kVelocity | W::kAngularVelocity)) p.setStepVelocities({}, {});
+    return;
+  }
+  if (writes & W::kVelocity) {
+    b.body->setLinearVelocity(toBt(p.velocity()));
+    b.body->activate(true);
+  }
+  if ((writes & W::kAngularVelocity) && !p.freezeRotation()) {
+    b.body->setAngularVelocity(toBt(p.angularVelocity()));
+    b.body->activate(true);
+  }
+}
+
 void BulletPhysics::World::syncBodies() {
+  using W = RigidBody::Write;
   order.clear();
   for (auto& [k, bp] : bodies) {
     BodyRec& b = *bp;
     if (!b.active) continue;
     RigidBody& p = *b.port;
-    if (b.shapeDirty || !b.body || !(b.com == p.centerOfMass())) rebuildCompound(b);
-    applySettings(b);
-
-    // The game moved the object (or it is kinematic): the body follows the transform.
-    Vec3 pos = b.objectPosition();
-    Quat rot = b.objectRotation();
-    if (!b.written || p.isKinematic || moved(pos, b.writtenPos, rot, b.writtenRot)) {
-      btTransform t = toBt(pos + rot * p.centerOfMass(), rot);
-      b.body->setWorldTransform(t);
-      b.body->setInterpolationWorldTransform(t);
-      b.body->activate(true);
-    }
-    addBodyToWorld(b);
-
-    // A velocity that differs from the one handed out after the last step was set by the game.
-    if (p.isKinematic) {
-      p.velocity = p.angularVelocity = Vec3{};
-    } else {
-      if (!(p.velocity == b.givenLinear)) {
-        b.body->setLinearVelocity(toBt(p.velocity));
-        b.body->activate(true);
-      }
-      if (!(p.angularVelocity == b.givenAngular) && !p.freezeRotation) {
-        b.body->setAngularVelocity(toBt(p.angularVelocity));
-        b.body->activate(true);
-      }
-    }
+    std::uint32_t writes = p.takeWrites();
+    if (b.shapeDirty || !b.body || (writes & W::kCenterOfMass)) rebuildCompound(b);
+    applySettings(b, writes);
+    applyWrites(b, writes);
 
     b.depth = 0;
     for (Transform* t = p.transform().parent(); t; t = t->parent()) ++b.depth;

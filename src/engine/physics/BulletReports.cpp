@@ -8,27 +8,24 @@ using namespace bullet;
 void BulletPhysics::World::writeBack() {
   for (BodyRec* b : order) {
     RigidBody& p = *b->port;
-    if (p.isKinematic) continue;
+    if (p.isKinematic()) continue;
     const btTransform& t = b->body->getWorldTransform();
     Quat rot = fromBt(t.getRotation()).normalized();
     Transform& tr = p.transform();
     tr.setPosition(fromBt(t.getOrigin()) - rot * p.centerOfMass());
     tr.setRotation(rot);
   }
-  // Read back only once every body is placed: moving a parent body moves its child bodies' objects.
+  // Once every body is placed (moving a parent body moves its child bodies' objects), the poses
+  // written here are no move of the game's. A kinematic body keeps its mark: carried by a moving
+  // parent, it follows at the next step.
   for (BodyRec* b : order) {
     RigidBody& p = *b->port;
-    b->writtenPos = b->objectPosition();
-    b->writtenRot = b->objectRotation();
-    b->written = true;
-    if (p.isKinematic) {
-      p.velocity = p.angularVelocity = Vec3{};
-    } else {
-      p.velocity = fromBt(b->body->getLinearVelocity());
-      p.angularVelocity = fromBt(b->body->getAngularVelocity());
+    if (p.isKinematic()) {
+      p.setStepVelocities({}, {});
+      continue;
     }
-    b->givenLinear = p.velocity;
-    b->givenAngular = p.angularVelocity;
+    p.transform().takePoseChange();
+    p.setStepVelocities(fromBt(b->body->getLinearVelocity()), fromBt(b->body->getAngularVelocity()));
   }
   for (BodyRec* b : order) {
     if (!b->vehicle) continue;

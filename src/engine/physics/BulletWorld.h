@@ -127,16 +127,12 @@ struct BodyRec : PortRecord {
   bool shapeDirty = true;
   bool inWorld = false;
   int generation = 0;  // bumps when the body's frame changes, so that joints rebuild
-  // Settings last given to Bullet.
-  float mass = -1, drag = -1, angularDrag = -1;
-  bool kinematic = false, gravity = true, freeze = false, settingsKnown = false;
+  bool kinematic = false;  // as last given to Bullet
+  bool settingsKnown = false;
   Vec3 com{};
-  Vec3 writtenPos{};
-  Quat writtenRot{};
-  bool written = false;
+  bool written = false;  // the pose went into Bullet once
   int depth = 0;
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
-  Vec3 givenLinear{}, givenAngular{};  // the velocities last handed to the port
   std::unique_ptr<Vehicle> vehicle;
   std::vector<WheelRec*> wheels;
   bool wheelsDirty = false;
@@ -263,7 +259,9 @@ struct BulletPhysics::World {
   void syncWheels();
   void syncJoints();
   void rebuildCompound(BodyRec& b);
-  void applySettings(BodyRec& b);
+  void applySettings(BodyRec& b, std::uint32_t writes);
+  void applyKind(BodyRec& b);
+  void applyWrites(BodyRec& b, std::uint32_t writes);
   void addBodyToWorld(BodyRec& b);
   std::unique_ptr<btCollisionShape> makeShape(const ColliderRec& c) const;
   void writeBack();
