@@ -20,6 +20,12 @@ class ClassBuilder;
 class Text;
 class Transform;
 
+/// A piece of a route guide's path from one point to the next, as the guide measures it.
+struct RoutePiece {
+  float ax, az, dx, dz, length2;
+  float loX, hiX, loZ, hiZ;  // its box, seen from above
+};
+
 class RouteGuide : public SceneComponent {
  public:
   /// The stops in the order the route serves them.
@@ -59,8 +65,12 @@ class RouteGuide : public SceneComponent {
   // Metres from the path's start to each of its points, and round the whole loop: measured again
   // only when the path is not the one measured.
   mutable std::vector<Vec3> measured_;
-  mutable std::vector<float> start_;
+  mutable std::vector<float> start_, end_;
   mutable float loop_ = 0;
+  /// The pieces between the points, measured with them.
+  mutable std::vector<RoutePiece> pieces_;
+  /// The piece nearest the last point placed: the bus is near it again the next frame.
+  mutable std::size_t hint_ = 0;
   /// Points already placed on the measured path: metres along it and off it. The stops and the
   /// pumps stand still and the bus is placed once a frame for both arrows, so few are ever placed.
   struct Placed {
