@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "platform/Math.h"
 #include "platform/Reflect.h"
@@ -46,29 +47,56 @@ float offPiece(const Piece& c, Vec3 p, float& t, Vec3& on) {
   return ex * ex + ez * ez;
 }
 
-OnPath project(const std::vector<Piece>& pieces, const std::vector<float>& start, Vec3 p, std::size_t& hint) {
+/// Pieces in runs of this many share a box: most runs lie clearly farther off than the nearest
+/// piece found so far, and none of their pieces is measured then.
+constexpr std::size_t kRun = 8;
+
+/// The box round each run of pieces.
+std::vector<Piece> runsOf(const std::vector<Piece>& pieces) {
+  std::vector<Piece> runs;
+  for (std::size_t i = 0; i < pieces.size(); i += kRun) {
+    Piece box = pieces[i];
+    for (std::size_t k = i + 1; k < std::min(pieces.size(), i + kRun); ++k) {
+      box.loX = std::min(box.loX, pieces[k].loX);
+      box.hiX = std::max(box.hiX, pieces[k].hiX);
+      box.loZ = std::min(box.loZ, pieces[k].loZ);
+      box.hiZ = std::max(box.hiZ, pieces[k].hiZ);
+    }
+    runs.push_back(box);
+  }
+  return runs;
+}
+
+/// True when every point of the box lies clearly farther from `p` than the squared distance
+/// `nearest2`: with room for rounding, so that no piece as near is passed over.
+bool clearlyFarther(const Piece& box, Vec3 p, float nearest2) {
+  float gx = std::max({box.loX - p.x, p.x - box.hiX, 0.0f}), gz = std::max({box.loZ - p.z, p.z - box.hiZ, 0.0f});
+  return gx * gx + gz * gz > nearest2 * 1.0001f + 1e-6f;
+}
+
+OnPath project(const std::vector<Piece>& pieces, const std::vector<Piece>& runs, const std::vector<float>& start,
+               Vec3 p, std::size_t& hint) {
   OnPath best{0, std::numeric_limits<float>::infinity()};
   std::size_t n = pieces.size();
   if (n == 0) return best;
   // The nearest piece by squared distance (the first of equals), and the distance itself only for
-  // it. The piece nearest last time bounds the search: a piece whose box lies clearly farther off
-  // cannot be nearer, so only its box is measured.
+  // it. The piece nearest last time bounds the search from the start.
   if (hint >= n) hint = 0;
   std::size_t at = hint;
   float t = 0, bestT = 0;
   Vec3 on{}, nearest{};
   float nearest2 = offPiece(pieces[at], p, bestT, nearest);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i == at) continue;
-    const Piece& c = pieces[i];
-    float gx = std::max({c.loX - p.x, p.x - c.hiX, 0.0f}), gz = std::max({c.loZ - p.z, p.z - c.hiZ, 0.0f});
-    if (gx * gx + gz * gz > nearest2 * 1.0001f + 1e-6f) continue;
-    float off2 = offPiece(c, p, t, on);
-    if (off2 < nearest2 || (off2 == nearest2 && i < at)) {
-      nearest2 = off2;
-      nearest = on;
-      bestT = t;
-      at = i;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (clearlyFarther(runs[r], p, nearest2)) continue;
+    for (std::size_t i = r * kRun; i < std::min(n, r * kRun + kRun); ++i) {
+      if (i == at || clearlyFarther(pieces[i], p, nearest2)) continue;
+      float off2 = offPiece(pieces[i], p, t, on);
+      if (off2 < nearest2 || (off2 == nearest2 && i < at)) {
+        nearest2 = off2;
+        nearest = on;
+        bestT = t;
+        at = i;
+      }
     }
   }
   hint = at;
@@ -134,13 +162,19 @@ RouteGuide::Leg RouteGuide::legTo(const Transform& bus, Vec3 to) const {
     }
     if (n > 0) end_[n - 1] = loop_;
     pieces_ = piecesOf(path);
+    runs_ = runsOf(pieces_);
+    bus_.reset();
     measured_ = path;
     placed_.clear();
   }
   const std::vector<float>& start = start_;
   const float loop = loop_;
   if (loop <= 0) return {direct, to};
-  const Placed b = place(from), t = place(to);
+  if (!bus_ || bus_->at != from) {
+    OnPath on = project(pieces_, runs_, start_, from, busHint_);
+    bus_ = Placed{from, on.along, on.off};
+  }
+  const Placed b = *bus_, t = place(to);
   float ahead = std::fmod(t.along - b.along + loop, loop);
   // Just passed (or beside it off the road): straight there, not once more round the loop.
   if (ahead > loop - aimAhead) return {direct, to};
@@ -152,10 +186,10 @@ RouteGuide::Leg RouteGuide::legTo(const Transform& bus, Vec3 to) const {
 const RouteGuide::Placed& RouteGuide::place(Vec3 p) const {
   for (const Placed& known : placed_)
     if (known.at == p) return known;
-  // Bounded: the bus leaves a place behind each frame it moves.
+  // Bounded: a moving target leaves a place behind each frame it moves.
   constexpr std::size_t kMostPlaced = 16;
   if (placed_.size() >= kMostPlaced) placed_.clear();
-  OnPath on = project(pieces_, start_, p, hint_);
+  OnPath on = project(pieces_, runs_, start_, p, hint_);
   return placed_.emplace_back(Placed{p, on.along, on.off});
 }
 
