@@ -77,7 +77,7 @@ void OrbitCamera::onFrame() {
   Vec3 desired = r * Vec3(0, 0, -distance) + Vec3(aim.x, aim.y + yOffset, aim.z);
   Transform& self = transform();
   Vec3 next = Vec3::Lerp(self.position(), desired, Clamp01(static_cast<float>(cameraSpeed)));
-  if (traits_.keepsClear) next = clearOfSolids(physics(), Vec3(aim.x, aim.y + yOffset, aim.z), next);
+  if (traits_.keepsClear) next = clearance_.of(physics(), Vec3(aim.x, aim.y + yOffset, aim.z), next);
   self.setPosition(next);
   self.setRotation(r);
 }

@@ -95,7 +95,7 @@ void SmoothFollow::onFrame() {
   Vec3 pos = look - Quat::Euler(0, yaw, 0) * Vec3::forward() * distance;
   pos.y = h;
   // After a crash the bus may stop nose to a wall with the camera swung behind it, or into a house.
-  self.setPosition(clearOfSolids(physics(), look, pos));
+  self.setPosition(clearance_.of(physics(), look, pos));
   self.lookAt(look, Vec3::up());
 }
 

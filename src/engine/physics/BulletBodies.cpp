@@ -41,6 +41,7 @@ static bool sameShape(const ColliderShape& a, const ColliderShape& b) {
 // ---- before the step ----
 
 void BulletPhysics::World::prepare() {
+  if ((needScan && scene) || !pending.empty()) ++solidsVersion;
   if (needScan && scene) {
     scan(*scene);
     needScan = false;
@@ -113,6 +114,7 @@ void BulletPhysics::World::syncColliders() {
     bool poseChanged = moved(c.localPos, localPos, c.localRot, localRot);
     bool carriedZone = owner && port.isTrigger;  // follows its body every step
     if (!shapeChanged && !ownerChanged && !poseChanged && !carriedZone) continue;
+    if (shapeChanged || ownerChanged || poseChanged) ++solidsVersion;
 
     bool solidChild = owner && !port.isTrigger;
     bool wasSolidChild = c.owner && !c.trigger && c.active;
@@ -152,7 +154,9 @@ void BulletPhysics::World::syncColliders() {
         c.object->setCollisionFlags(flags);
       }
       // Zones on a body follow it here each step; Bullet never moves them.
-      c.object->setWorldTransform(toBt(pos + rot * Vec3::Scale(port.center, t.lossyScale()), rot));
+      const btTransform placed = toBt(pos + rot * Vec3::Scale(port.center, t.lossyScale()), rot);
+      if (!(c.object->getWorldTransform() == placed)) ++solidsVersion;
+      c.object->setWorldTransform(placed);
       if (create) {
         int group = c.trigger ? (owner ? kBodyZoneGroup : kStaticZoneGroup) : kStaticGroup;
         int mask = c.trigger ? (owner ? kAll ^ kStaticGroup : kAll ^ kStaticGroup ^ kStaticZoneGroup)
@@ -167,6 +171,7 @@ void BulletPhysics::World::syncColliders() {
 }
 
 void BulletPhysics::World::rebuildCompound(BodyRec& b) {
+  ++solidsVersion;
   RigidBody& port = *b.port;
   b.children.clear();
   for (auto& [k, c] : colliders)
@@ -264,6 +269,7 @@ void BulletPhysics::World::applySettings(BodyRec& b, std::uint32_t writes) {
 }
 
 void BulletPhysics::World::applyKind(BodyRec& b) {
+  ++solidsVersion;
   RigidBody& p = *b.port;
   btRigidBody& body = *b.body;
   bool wasKinematic = b.kinematic;
@@ -292,6 +298,7 @@ void BulletPhysics::World::addBodyToWorld(BodyRec& b) {
   int mask = kinematic ? kAll ^ kStaticGroup ^ kKinematicGroup : kAll;
   if (b.children.empty()) group = mask = 0;  // a body without colliders touches nothing
   world.addRigidBody(b.body.get(), group, mask);
+  ++solidsVersion;
   b.body->setActivationState(kinematic || b.vehicle ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   b.inWorld = true;
 }
@@ -308,6 +315,7 @@ void BulletPhysics::World::applyWrites(BodyRec& b, std::uint32_t writes) {
     b.body->setInterpolationWorldTransform(t);
     b.body->activate(true);
     b.written = true;
+    ++solidsVersion;
   }
   addBodyToWorld(b);
   // Every velocity the game set, the one it already had too.

@@ -133,6 +133,7 @@ struct BodyRec : PortRecord {
   bool written = false;  // the pose went into Bullet once
   int depth = 0;
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
+  btTransform prePose;
   std::unique_ptr<Vehicle> vehicle;
   std::vector<WheelRec*> wheels;
   bool wheelsDirty = false;
@@ -220,6 +221,9 @@ struct BulletPhysics::World {
   Records<WheelRec> wheels;
   Records<JointRec> joints;
   std::uint64_t nextSeq = 0;
+  /// Bumps whenever a collision object comes, goes or moves: line tests asked again before that
+  /// have the same answers.
+  std::uint64_t solidsVersion = 0;
   std::vector<std::unique_ptr<btCollisionShape>> deadShapes;  // kept until compounds no longer use them
   std::vector<BodyRec*> order;                                // bodies, parents before children
 
