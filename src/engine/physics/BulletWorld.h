@@ -270,6 +270,22 @@ struct BulletPhysics::World {
   std::unique_ptr<btCollisionShape> makeShape(const ColliderRec& c) const;
   void writeBack();
   void report();
+  // The step's reports, in parts: the touching pairs, what changed of the zones, the first hits.
+  struct FirstHit {
+    Pair pair;
+    btVector3 point, normalOnSecond;
+  };
+  struct ZoneEvent {
+    enum class Kind { Enter, Stay, Exit } kind;
+    Ref<Collider> a, b;
+  };
+  struct HitEvent {
+    Ref<Collider> self;
+    Collision hit;
+  };
+  void collectTouches(Pairs& zonesNow, Pairs& hitsNow, std::vector<FirstHit>& firstHits);
+  std::vector<ZoneEvent> zoneChanges(const Pairs& zonesNow) const;
+  std::vector<HitEvent> hitEventsOf(const std::vector<FirstHit>& firstHits) const;
   ColliderRec* colliderOf(const btCollisionObject* o, int child) const;
   BodyRec* bodyOf(const RigidBody* port) const {
     BodyRec* b = bodies.find(port);
