@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "GameRegistry.h"
 #include "app/HudPrinter.h"
 #include "app/ProvingGround.h"
 #include "app/RecordRun.h"
@@ -27,6 +26,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoredValues.h"
 #include "engine/window/Window.h"
+#include "game/GameRegistry.h"
 #include "platform/FloatText.h"
 #include "platform/ReflectJson.h"
 
@@ -439,7 +439,8 @@ int runScene(const Options& o) {
     limit = player.frames();
   int result = 0;
   if (window) {
-    // A replay keeps its recorded frames; otherwise --seconds is the game's time, frames taking the real time.
+    // A replay keeps its recorded frames; otherwise --seconds is the game's time, frames taking the real
+    // time.
     WindowLimit windowLimit{limit, std::nullopt};
     if (!o.frames && o.seconds && !replaying) windowLimit = {std::nullopt, *o.seconds};
     result = playInWindow(*window, *runtime, windowLimit, o.screenshot);

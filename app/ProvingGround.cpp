@@ -9,12 +9,12 @@
 #include <iostream>
 #include <memory>
 
-#include "GameRegistry.h"
 #include "driving/VehicleController2017.h"
 #include "driving/kmh.h"
 #include "engine/Runtime.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/store/MemoryStore.h"
+#include "game/GameRegistry.h"
 #include "platform/ReflectJson.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -476,7 +476,9 @@ std::string gearsText(const ProvingFigures& f) {
   return std::to_string(f.gearsUsed) + " of " + std::to_string(f.gears);
 }
 
-std::string hillText(const HillStart& h) { return seconds(h.to10) + ", rolls back " + num(h.rollback, "m", 2); }
+std::string hillText(const HillStart& h) {
+  return seconds(h.to10) + ", rolls back " + num(h.rollback, "m", 2);
+}
 
 }  // namespace
 
@@ -518,7 +520,8 @@ void printProvingTable(std::ostream& out, const ProvingSetup& s, const ProvingFi
     const char* target;
   };
   const Row rows[] = {
-      {"bus", num(f.length, "m") + " long, " + num(f.mass / 1000, "t") + ", wheelbase " + num(f.wheelbase, "m", 2),
+      {"bus",
+       num(f.length, "m") + " long, " + num(f.mass / 1000, "t") + ", wheelbase " + num(f.wheelbase, "m", 2),
        ""},
       {"0-50 km/h", seconds(f.to50), "12-20 s"},
       {"0-80 km/h", seconds(f.to80), ""},

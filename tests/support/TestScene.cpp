@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameRegistry.h"
+#include "game/GameRegistry.h"
 #include "platform/widgets/EventTrigger.h"
 
 namespace bus::test {
