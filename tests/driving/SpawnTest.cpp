@@ -3,6 +3,7 @@
 #include "driving/UpgradeLoader.h"
 #include "driving/VehicleController2017.h"
 #include "driving/VehicleLoader.h"
+#include "platform/ReflectJson.h"
 #include "state/StoredKeys.h"
 #include "support/TestScene.h"
 

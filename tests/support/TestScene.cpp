@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameRegistry.h"
+#include "platform/ReflectJson.h"
 #include "platform/widgets/EventTrigger.h"
 
 namespace bus::test {
