@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameRegistry.h"
+#include "platform/ReflectJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bus::Registry registry = [] {
