@@ -439,8 +439,7 @@ int runScene(const Options& o) {
     limit = player.frames();
   int result = 0;
   if (window) {
-    // A replay keeps its recorded frames; otherwise --seconds is the game's time, frames taking the real
-    // time.
+    // A replay keeps its recorded frames; otherwise --seconds is the game's time, frames taking the real time.
     WindowLimit windowLimit{limit, std::nullopt};
     if (!o.frames && o.seconds && !replaying) windowLimit = {std::nullopt, *o.seconds};
     result = playInWindow(*window, *runtime, windowLimit, o.screenshot);

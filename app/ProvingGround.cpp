@@ -476,9 +476,7 @@ std::string gearsText(const ProvingFigures& f) {
   return std::to_string(f.gearsUsed) + " of " + std::to_string(f.gears);
 }
 
-std::string hillText(const HillStart& h) {
-  return seconds(h.to10) + ", rolls back " + num(h.rollback, "m", 2);
-}
+std::string hillText(const HillStart& h) { return seconds(h.to10) + ", rolls back " + num(h.rollback, "m", 2); }
 
 }  // namespace
 
@@ -520,8 +518,7 @@ void printProvingTable(std::ostream& out, const ProvingSetup& s, const ProvingFi
     const char* target;
   };
   const Row rows[] = {
-      {"bus",
-       num(f.length, "m") + " long, " + num(f.mass / 1000, "t") + ", wheelbase " + num(f.wheelbase, "m", 2),
+      {"bus", num(f.length, "m") + " long, " + num(f.mass / 1000, "t") + ", wheelbase " + num(f.wheelbase, "m", 2),
        ""},
       {"0-50 km/h", seconds(f.to50), "12-20 s"},
       {"0-80 km/h", seconds(f.to80), ""},

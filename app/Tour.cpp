@@ -46,8 +46,8 @@ std::string clock(float seconds) {
 }
 
 std::string earned(const Bot::Earning& e, const char* where) {
-  return money(e.rupiah) + " " + where + " in " + clock(e.seconds) + " (" +
-         money(static_cast<int>(e.perMinute())) + " a minute)";
+  return money(e.rupiah) + " " + where + " in " + clock(e.seconds) + " (" + money(static_cast<int>(e.perMinute())) +
+         " a minute)";
 }
 
 void summarise(engine::Runtime& rt, const std::vector<std::string>& scenes, const Bot& bot) {
@@ -67,8 +67,8 @@ void summarise(engine::Runtime& rt, const std::vector<std::string>& scenes, cons
             << s.getInt(keys::compose(keys::Brake, car)) << " times; body paint "
             << s.getInt(keys::compose(keys::CarColor, car)) + 1 << ", neon "
             << s.getInt(keys::compose(keys::NeonColor, car)) + 1 << "\n";
-  std::cout << "  money: " << money(s.getInt(keys::Money)) << "; earned "
-            << earned(bot.route(), "on the route") << " and " << earned(bot.parking(), "parking") << "\n";
+  std::cout << "  money: " << money(s.getInt(keys::Money)) << "; earned " << earned(bot.route(), "on the route")
+            << " and " << earned(bot.parking(), "parking") << "\n";
   std::cout << "  game time: " << static_cast<int>(rt.time().unscaledTime) << " s in " << rt.time().frameCount
             << " frames; " << rt.log().count(LogLevel::Warning) << " warnings, "
             << rt.log().count(LogLevel::Error) << " errors\n";

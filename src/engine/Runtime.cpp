@@ -95,7 +95,8 @@ Runtime::Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store,
       options_(std::move(options)),
       services_(std::move(store), *this, backends),
       scene_(services_, registry),
-      loader_(std::make_unique<SceneLoader>(registry, options_.sceneFolder / "prefabs", options_.sceneFolder / "sounds")) {
+      loader_(std::make_unique<SceneLoader>(registry, options_.sceneFolder / "prefabs",
+                                            options_.sceneFolder / "sounds")) {
   // The renderer draws this runtime's scene, so it is made once the scene is there.
   if (backends.renderer) services_.renderer_ = backends.renderer(scene_, services_.rendering_);
   if (!services_.renderer_)

@@ -51,8 +51,8 @@ Vec3 cameraAfterASecond(bool chase, std::optional<Block> block) {
 }
 
 TEST(CameraClearance, AFollowingCameraComesInFrontOfAWallOrAHouseBehindTheBus) {
-  const Block wall{{0, 2, -8}, {10, 6, 0.5f}};  // near face at z -7.75
-  const Block house{{0, 4, -15}, {8, 8, 8}};    // round where the camera would stand; face at -11
+  const Block wall{{0, 2, -8}, {10, 6, 0.5f}};     // near face at z -7.75
+  const Block house{{0, 4, -15}, {8, 8, 8}};      // round where the camera would stand; face at -11
   struct Case {
     const char* what;
     bool chase;

@@ -252,8 +252,7 @@ TEST(BadPicture, PicturesAreBoundedByWhatTheyUnpackTo) {
       {"shallow.png", pngHeader(5000, 5000, 8), "not a picture"},
       {"wide.png", pngHeader(100'000, 1, 8), "picture too large"},
       // 80 bytes whose data chunk claims 256 MB: refused before anything is set aside for it.
-      {"claims.png",
-       pngHeader(2, 2, 8).substr(0, 33) + std::string("\x10\0\0\0IDAT", 8) + std::string(39, 'x'),
+      {"claims.png", pngHeader(2, 2, 8).substr(0, 33) + std::string("\x10\0\0\0IDAT", 8) + std::string(39, 'x'),
        "not a picture: /mnt/sdcard/Pictures/claims.png (a chunk runs past the end of the file)"},
   };
   for (const auto& c : cases) {
