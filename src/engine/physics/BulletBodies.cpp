@@ -341,6 +341,8 @@ void BulletPhysics::World::syncBodies() {
     if (!b.active) continue;
     RigidBody& p = *b.port;
     std::uint32_t writes = p.takeWrites();
+    if (!b.taken) writes = W::kEverything;
+    b.taken = true;
     if (b.shapeDirty || !b.body || (writes & W::kCenterOfMass)) rebuildCompound(b);
     applySettings(b, writes);
     applyWrites(b, writes);

@@ -129,6 +129,7 @@ struct BodyRec : PortRecord {
   int generation = 0;  // bumps when the body's frame changes, so that joints rebuild
   bool kinematic = false;  // as last given to Bullet
   bool settingsKnown = false;
+  bool taken = false;  // the port was taken whole once: a record new to it takes every value
   Vec3 com{};
   bool written = false;  // the pose went into Bullet once
   int depth = 0;
