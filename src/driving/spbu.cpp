@@ -21,7 +21,7 @@ void spbu::onZoneEnter(Collider& other) {
   if (!input) return;
   input->Brake(true);
   input->ThrottleRelease();
-  if (GameObject* panel = bensin.get()) panel->setActive(true);
+  setActive(bensin, true);
 }
 
 }  // namespace bus

@@ -76,9 +76,7 @@ void T_Money::SetMoney(int value) {
 
 void T_Money::ChangeMoney(int value) { SetMoney(value); }
 
-void T_Money::UpdateDisplay() {
-  if (Text* t = totalMoneyText.get()) t->text = "Rp. " + moneyAmountText(totalMoney);
-}
+void T_Money::UpdateDisplay() { setText(totalMoneyText, "Rp. " + moneyAmountText(totalMoney)); }
 
 void T_Money::PlayAudio(int id) {
   AudioSource* source = audioSource.get();

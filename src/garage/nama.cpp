@@ -13,8 +13,8 @@ void nama::onBegin() { show(); }
 
 void nama::show() {
   std::string name = store().getString(keys::ProfileName);
-  if (Text* t = tek.get()) t->text = name;
-  if (Text* t = tek2.get()) t->text = name;
+  setText(tek, name);
+  setText(tek2, name);
 }
 
 }  // namespace bus
