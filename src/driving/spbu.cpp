@@ -12,6 +12,7 @@
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/widgets/Text.h"
+#include "state/Money.h"
 
 namespace bus {
 
@@ -54,8 +55,8 @@ void spbu::onZoneEnter(Collider& other) {
     kmh* k = tank.get();
     float missing = k ? std::max(0.0f, k->max - k->bensin) : 0.0f;
     FuelSale full = sellFuel(missing, pricePerLitre, 1 << 30);
-    price->text = "Rp. " + std::to_string(pricePerLitre) + " a litre: Rp. " + std::to_string(full.paid) +
-                  " to fill up, of your Rp. " + std::to_string(store().getInt(moneyKey));
+    price->text = "Rp. " + moneyAmountText(pricePerLitre) + " a litre: Rp. " + moneyAmountText(full.paid) +
+                  " to fill up, of your Rp. " + moneyAmountText(store().getInt(moneyKey));
   }
   GameObject* controls = control.get();
   if (!controls) return;
@@ -75,12 +76,12 @@ void spbu::refuel() {
   int balance = s.getInt(moneyKey);
   FuelSale sale = sellFuel(k->max - k->bensin, pricePerLitre, balance);
   k->bensin = sale.full ? k->max : k->bensin + sale.litres;
-  if (sale.paid > 0) s.setInt(moneyKey, balance - sale.paid);
+  if (sale.paid > 0) s.setInt(moneyKey, addMoney(balance, payment(sale.paid)));
   if (sale.full)
-    showReceipt(sale.paid > 0 ? "Paid Rp. " + std::to_string(sale.paid) + " for " + litresText(sale.litres)
+    showReceipt(sale.paid > 0 ? "Paid Rp. " + moneyAmountText(sale.paid) + " for " + litresText(sale.litres)
                               : "The tank is full");
   else if (sale.paid > 0)
-    showReceipt("Rp. " + std::to_string(sale.paid) + " bought only " + litresText(sale.litres) +
+    showReceipt("Rp. " + moneyAmountText(sale.paid) + " bought only " + litresText(sale.litres) +
                 ": the tank is not full");
   else
     showReceipt("No money for fuel");
