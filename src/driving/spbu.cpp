@@ -78,7 +78,8 @@ void spbu::refuel() {
   k->bensin = sale.full ? k->max : k->bensin + sale.litres;
   if (sale.paid > 0) s.setInt(moneyKey, addMoney(balance, payment(sale.paid)));
   if (sale.full)
-    showReceipt(sale.paid > 0 ? "Paid Rp. " + moneyAmountText(sale.paid) + " for " + litresText(sale.litres)
+    showReceipt(sale.paid > 0 ? "Paid Rp. " + moneyAmountText(sale.paid) + " for " + litresText(sale.litres) +
+                                    ", Rp. " + moneyAmountText(s.getInt(moneyKey)) + " left"
                               : "The tank is full");
   else if (sale.paid > 0)
     showReceipt("Rp. " + moneyAmountText(sale.paid) + " bought only " + litresText(sale.litres) +
