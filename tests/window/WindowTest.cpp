@@ -839,6 +839,7 @@ TEST(Window, TheFuelStationsRefuelTakesAClickAndTheBusDrivesOnFromTheGasPedal) {
   ASSERT_TRUE(body);
   kmh& tank = *car->gameObject().getComponent<kmh>();
   tank.bensin = tank.max / 2;
+  const int balance = t.store().getInt("rp");
   station->onZoneEnter(*body);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.window->frame());
   ASSERT_TRUE(t.scene().find("Canvas/RefuelPanel"));
@@ -856,6 +857,13 @@ TEST(Window, TheFuelStationsRefuelTakesAClickAndTheBusDrivesOnFromTheGasPedal) {
   ASSERT_TRUE(t.scene().find("Canvas/Controls"));
   EXPECT_FALSE(input->handBrake);
   EXPECT_NEAR(tank.bensin, tank.max, 0.1f);
+  // The half tank is paid for (the few frames' burn may add a rupiah), and the screen says so.
+  const int paid = balance - t.store().getInt("rp");
+  EXPECT_NEAR(paid, tank.max / 2 * static_cast<float>(station->pricePerLitre), 1.0f);
+  EXPECT_GT(paid, 0);
+  GameObject* receipt = t.scene().find("RouteCanvas/FuelReceipt");
+  ASSERT_TRUE(receipt);
+  EXPECT_EQ(receipt->getComponent<Text>()->text.rfind("Paid Rp. " + std::to_string(paid) + " for ", 0), 0u);
 
   // Two seconds on the GAS pedal.
   const Vec3 from = car->transform().position();
