@@ -81,7 +81,8 @@ void MeshLoad<Apply>::selectsr2livery() {
   Apply* a = mesh.get();
   if (!a) return;
   // The button and the bus must name one key; the bus's own wins when they differ.
-  livery::step(SceneComponent::store(), a->getstring.empty() ? setstring : a->getstring, livery::choices(a->mesh, a->maxsize));
+  livery::step(SceneComponent::store(), a->getstring.empty() ? setstring : a->getstring,
+               livery::choices(a->mesh, a->maxsize));
   a->apply();
 }
 

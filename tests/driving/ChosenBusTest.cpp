@@ -245,10 +245,10 @@ TEST(ChosenBus, LiveriesAndExtrasChosenInTheGarageRideAlong) {
 
   // What shows, in the garage and then on the road.
   const std::pair<const char*, bool> expected[] = {
-      {"Coachwork/LiveryBand", false},      {"Coachwork/LiveryStripes", true},
-      {"ModelFL/Hub/RimCap", true},         {"ModelRR/Hub/RimCap", true},
-      {"MudFlaps/kepet0/Livery", true},     {"Coachwork/RunningText", true},
-      {"Coachwork/Strobes", true},          {"Cabin/TV", false},
+      {"Coachwork/LiveryBand", false},  {"Coachwork/LiveryStripes", true},
+      {"ModelFL/Hub/RimCap", true},     {"ModelRR/Hub/RimCap", true},
+      {"MudFlaps/kepet0/Livery", true}, {"Coachwork/RunningText", true},
+      {"Coachwork/Strobes", true},      {"Cabin/TV", false},
   };
   for (const char* scene : {"Garage", "Day_Scene"}) {
     SCOPED_TRACE(scene);

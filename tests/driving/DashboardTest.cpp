@@ -147,7 +147,8 @@ TEST_F(Dashboard, TheStationSellsFuelFromTheBalanceAsFarAsItGoes) {
     float tankAfter;
     const char* receipt;
   } cases[] = {
-      {3, 1000, 10.5f, 431, 200, "Paid Rp. 569 for 190 L, Rp. 431 left"},  // 189.5 L: a part litre costs a whole rupiah
+      // 189.5 L: a part litre costs a whole rupiah.
+      {3, 1000, 10.5f, 431, 200, "Paid Rp. 569 for 190 L, Rp. 431 left"},
       {3, 300, 10, 0, 110, "Rp. 300 bought only 100 L: the tank is not full"},
       {3, 0, 10, 0, 10, "No money for fuel"},
       {3, -50, 10, -50, 10, "No money for fuel"},

@@ -1116,12 +1116,13 @@ TEST(Window, FittedStrobeLampsFlashOnTheBusInTheGarage) {
       int lit = 0, dark = 0;
     };
     std::vector<Lamp> lamps;
-    for (const char* name : {"StrobeFL", "StrobeFR", "StrobeRL", "StrobeRR"}) {
+    const std::pair<const char*, bool> named[] = {
+        {"StrobeFL", true}, {"StrobeFR", false}, {"StrobeRL", true}, {"StrobeRR", false}};  // red or blue
+    for (const auto& [name, red] : named) {
       Transform* lamp = bus->transform().find(std::string("Coachwork/Strobes/") + name);
       ASSERT_TRUE(lamp) << name;
       Vec2 at = onScreen(*cam, lamp->position(), width, height);
-      if (at.x >= 2 && at.y >= 2 && at.x < width - 2 && at.y < height - 2)
-        lamps.push_back({at, lamp->gameObject().getComponent<MeshRenderer>()->sharedMaterial()->color().r > 0.5f});
+      if (at.x >= 2 && at.y >= 2 && at.x < width - 2 && at.y < height - 2) lamps.push_back({at, red});
     }
     ASSERT_GE(lamps.size(), 2u);
     // Two whole flashes of the slower lamp, a frame in three.
