@@ -9,12 +9,12 @@
 #include <iostream>
 #include <memory>
 
-#include "GameRegistry.h"
 #include "driving/VehicleController2017.h"
 #include "driving/kmh.h"
 #include "engine/Runtime.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/store/MemoryStore.h"
+#include "game/GameRegistry.h"
 #include "platform/ReflectJson.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "GameRegistry.h"
 #include "app/Bot.h"
 #include "engine/Runtime.h"
 #include "engine/physics/BulletPhysics.h"
+#include "game/GameRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/Prefabs.h"
+#include "engine/SceneLoader.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/headless/HeadlessRenderer.h"
 #include "engine/store/MemoryStore.h"
@@ -94,7 +95,8 @@ Runtime::Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store,
       options_(std::move(options)),
       services_(std::move(store), *this, backends),
       scene_(services_, registry),
-      loader_(registry, options_.sceneFolder / "prefabs", options_.sceneFolder / "sounds") {
+      loader_(std::make_unique<SceneLoader>(registry, options_.sceneFolder / "prefabs",
+                                            options_.sceneFolder / "sounds")) {
   // The renderer draws this runtime's scene, so it is made once the scene is there.
   if (backends.renderer) services_.renderer_ = backends.renderer(scene_, services_.rendering_);
   if (!services_.renderer_)
@@ -127,7 +129,7 @@ std::shared_ptr<const Json> Runtime::readScene(std::string_view name) {
     return nullptr;
   }
   if (auto it = checked_.find(name);
-      it != checked_.end() && it->second.text == text && loader_.prefabsUnchanged())
+      it != checked_.end() && it->second.text == text && loader_->prefabsUnchanged())
     return it->second.expanded;
   Json doc;
   if (!SceneLoader::parse(text, file, doc, error)) {
@@ -135,7 +137,7 @@ std::shared_ptr<const Json> Runtime::readScene(std::string_view name) {
     return nullptr;
   }
   auto expanded = std::make_shared<Json>();
-  SceneLoadResult checked = loader_.check(doc, file.string(), services_, expanded.get());
+  SceneLoadResult checked = loader_->check(doc, file.string(), services_, expanded.get());
   for (const auto& e : checked.errors) log().error(e);
   if (!checked.ok) return nullptr;
   checked_.insert_or_assign(std::string(name), Checked{std::move(text), expanded});
@@ -149,7 +151,7 @@ bool Runtime::loadSceneNow(std::string_view name) {
 
 bool Runtime::loadSceneDocument(const Json& doc, std::string name) {
   Json expanded;
-  SceneLoadResult checked = loader_.check(doc, name, services_, &expanded);
+  SceneLoadResult checked = loader_->check(doc, name, services_, &expanded);
   for (const auto& e : checked.errors) log().error(e);
   return checked.ok && switchTo(expanded, std::move(name));
 }
@@ -159,7 +161,7 @@ bool Runtime::switchTo(const Json& expanded, std::string name) {
   scene_.clearForLoad();
   services_.physics_->sceneCleared();
   activeScene_ = std::move(name);
-  SceneLoadResult built = loader_.buildExpanded(expanded, scenePath(activeScene_).string(), scene_);
+  SceneLoadResult built = loader_->buildExpanded(expanded, scenePath(activeScene_).string(), scene_);
   for (const auto& w : built.warnings) log().warning(w);
   for (const auto& e : built.errors) log().error(e);
   log().info("scene \"" + activeScene_ + "\" loaded");

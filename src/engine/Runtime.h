@@ -12,7 +12,6 @@
 
 #include "engine/Backends.h"
 #include "engine/PhysicsBackend.h"
-#include "engine/SceneLoader.h"
 #include "engine/Trace.h"
 #include "engine/ads/SimulatedAds.h"
 #include "engine/input/InputStream.h"
@@ -20,13 +19,15 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Overlay.h"
-#include "platform/ReflectJson.h"
+#include "platform/Reflect.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/render/RenderSettings.h"
 
 namespace bus::engine {
+
+class SceneLoader;
 
 struct RuntimeOptions {
   /// Where scenes/NAME.json are found.
@@ -163,7 +164,8 @@ class Runtime final : public SceneManager {
   std::function<void(int, const FrameInput&)> recorder_;
   InputStream stream_;
   Scene scene_;
-  SceneLoader loader_;
+  /// Held apart so that this header, which most of the program includes, stays free of JSON.
+  std::unique_ptr<SceneLoader> loader_;
   /// Scene files checked before, by name: one read again holding the same text, with its prefab
   /// files unchanged, is built from its checked copy, with no second parse, expansion and check.
   struct Checked {

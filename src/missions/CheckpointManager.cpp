@@ -1,6 +1,6 @@
 #include "missions/CheckpointManager.h"
 
-#include "body/FlashLight.h"
+#include "driving/FlashLight.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "cameras/CameraMove.h"
-#include "cameras/SmoothFollow.h"
+#include "driving/SmoothFollow.h"
 #include "engine/physics/BulletPhysics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <string>
 
-#include "cameras/SmoothFollow.h"
 #include "cameras/SmoothFollow1.h"
 #include "cameras/SmoothFollow2.h"
+#include "driving/SmoothFollow.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "support/TestScene.h"

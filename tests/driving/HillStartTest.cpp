@@ -6,6 +6,7 @@
 #include "driving/InputSystem.h"
 #include "driving/VehicleController2017.h"
 #include "engine/physics/BulletPhysics.h"
+#include "platform/ReflectJson.h"
 #include "platform/physics/RigidBody.h"
 #include "state/StoredKeys.h"
 #include "support/TestScene.h"

@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "BusFixture.h"
-#include "body/FlashLight.h"
 #include "cameras/CameraManager.h"
+#include "driving/FlashLight.h"
 #include "driving/Trailer.h"
 #include "driving/TrailerCamera.h"
-#include "driving/TrailerConnection.h"
 #include "missions/CheckpointManager.h"
 #include "missions/ParkingManager.h"
 #include "missions/ParkingTrigger.h"
+#include "missions/TrailerConnection.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/render/Camera.h"

@@ -5,6 +5,7 @@
 
 #include "garage/GarageTestSupport.h"
 #include "garage/Submit.h"
+#include "platform/ReflectJson.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/widgets/Dropdown.h"
 #include "platform/widgets/Image.h"

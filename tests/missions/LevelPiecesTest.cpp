@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MissionFixture.h"
-#include "body/FlashLight.h"
+#include "driving/FlashLight.h"
 #include "missions/Checkpoint.h"
 #include "missions/CheckpointManager.h"
 #include "missions/CollisionItem.h"

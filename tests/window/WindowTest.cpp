@@ -23,6 +23,7 @@
 #include "engine/window/WindowApp.h"
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/Window.h"
+#include "platform/ReflectJson.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"

@@ -1,4 +1,4 @@
-#include "cameras/SmoothFollow.h"
+#include "driving/SmoothFollow.h"
 
 #include <cmath>
 

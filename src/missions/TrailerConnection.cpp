@@ -1,9 +1,9 @@
-#include "driving/TrailerConnection.h"
+#include "missions/TrailerConnection.h"
 
 #include <algorithm>
 
-#include "body/FlashLight.h"
 #include "cameras/CameraManager.h"
+#include "driving/FlashLight.h"
 #include "driving/Trailer.h"
 #include "driving/VehicleController2017.h"
 #include "missions/CheckpointManager.h"

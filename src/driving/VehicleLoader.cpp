@@ -1,4 +1,4 @@
-#include "state/VehicleLoader.h"
+#include "driving/VehicleLoader.h"
 
 #include "platform/KeyValueStore.h"
 #include "platform/Reflect.h"
