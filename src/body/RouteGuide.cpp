@@ -203,8 +203,8 @@ void RouteGuide::point(const Ref<GameObject>& arrow, const Ref<Text>& label, con
   // angle about its z axis.
   float degrees = std::atan2(d.x * r.x + d.z * r.z, d.x * f.x + d.z * f.z) * kRad2Deg;
   if (GameObject* a = arrow.get()) a->transform().setLocalEulerAngles({0, 0, -degrees});
-  if (Text* t = label.get()) t->text = name;
-  if (Text* t = distance.get()) t->text = routeDistanceText(leg.metres);
+  setText(label, name);
+  setText(distance, routeDistanceText(leg.metres));
 }
 
 void RouteGuide::onFrame() {

@@ -21,8 +21,6 @@ void VehicleLoader::onCreate() {
   scene().instantiate(*bus, transform().position(), transform().rotation());
 }
 
-void VehicleLoader::onBegin() {
-  if (GameObject* m = map.get()) m->setActive(true);
-}
+void VehicleLoader::onBegin() { setActive(map, true); }
 
 }  // namespace bus

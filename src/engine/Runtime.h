@@ -44,9 +44,8 @@ struct RuntimeOptions {
 
 /// The services one runtime's components reach: its own store, time, input, log and render
 /// settings, and the backend's App, Renderer and Physics.
-class RuntimeServices final : public Services {
+class RuntimeServices : public Services {
  public:
-  RuntimeServices(std::unique_ptr<KeyValueStore> store, SceneManager& scenes, Backends& backends);
 
   KeyValueStore& store() override { return *store_; }
   SceneManager& scenes() override { return scenes_; }
@@ -57,12 +56,15 @@ class RuntimeServices final : public Services {
   Log& log() override { return log_; }
   RenderSettings& rendering() override { return rendering_; }
   Renderer& renderer() override { return *renderer_; }
-  Ads& ads() override { return *ads_; }
+  SimulatedAds& ads() override { return *ads_; }
   AudioBackend& audio() { return *audio_; }
+  /// The frame record; off until opened.
+  Trace& trace() { return trace_; }
   const Trace& trace() const { return trace_; }
 
- private:
-  friend class Runtime;
+ protected:
+  RuntimeServices(std::unique_ptr<KeyValueStore> store, SceneManager& scenes, Backends& backends);
+
   Trace trace_;
   std::unique_ptr<KeyValueStore> store_;
   SceneManager& scenes_;
@@ -77,7 +79,9 @@ class RuntimeServices final : public Services {
   std::unique_ptr<AudioBackend> audio_;
 };
 
-class Runtime final : public SceneManager {
+/// A runtime is the services its scene's components reach, and the scene manager they load scenes
+/// through.
+class Runtime final : public SceneManager, public RuntimeServices {
  public:
   Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store, RuntimeOptions options = {},
           Backends backends = {});
@@ -86,19 +90,7 @@ class Runtime final : public SceneManager {
   Runtime& operator=(const Runtime&) = delete;
 
   /// What the scene's components reach.
-  Services& services() { return services_; }
-  KeyValueStore& store() { return *services_.store_; }
-  Time& time() { return services_.time_; }
-  const Input& input() { return services_.input_; }
-  Physics& physics() { return *services_.physics_; }
-  App& app() { return *services_.app_; }
-  Log& log() { return services_.log_; }
-  RenderSettings& rendering() { return services_.rendering_; }
-  Renderer& renderer() { return *services_.renderer_; }
-  SimulatedAds& ads() { return *services_.ads_; }
-  AudioBackend& audio() { return *services_.audio_; }
-  /// The frame record; off until opened.
-  Trace& trace() { return services_.trace_; }
+  Services& services() { return *this; }
 
   // SceneManager
   void loadScene(std::string_view name) override;
@@ -122,7 +114,7 @@ class Runtime final : public SceneManager {
   const Registry& registry() const { return registry_; }
   const RuntimeOptions& options() const { return options_; }
   /// The input port; tests may set it directly between frames.
-  Input& inputState() { return services_.input_; }
+  Input& inputState() { return input_; }
   /// Where every source of input writes the coming frame's events and time; the frame delivers
   /// them after its onBegin calls.
   InputStream& inputStream() { return stream_; }
@@ -158,7 +150,6 @@ class Runtime final : public SceneManager {
 
   const Registry& registry_;
   RuntimeOptions options_;
-  RuntimeServices services_;
   Overlay* overlay_ = nullptr;
   std::function<void(Runtime&)> inputFeed_;
   std::function<void(int, const FrameInput&)> recorder_;

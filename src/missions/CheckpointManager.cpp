@@ -19,8 +19,7 @@ GameObject* CheckpointManager::at(int index) const {
 }
 
 void CheckpointManager::hideAll() {
-  for (const auto& c : checkpoints)
-    if (GameObject* o = c.get()) o->setActive(false);
+  for (const auto& c : checkpoints) setActive(c, false);
 }
 
 void CheckpointManager::onBegin() { startRoutine("begin", begin()); }

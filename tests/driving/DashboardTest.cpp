@@ -137,6 +137,45 @@ TEST(FuelStation, StopsThePlayerAndShowsThePanel) {
   EXPECT_TRUE(panel.activeSelf());
 }
 
+// The pumps sell at the station's price from the balance: a full tank when it pays, else as many
+// litres as it buys, and the screen says which.
+TEST_F(Dashboard, TheStationSellsFuelFromTheBalanceAsFarAsItGoes) {
+  struct Case {
+    int price, balance;
+    float inTank;
+    int balanceAfter;
+    float tankAfter;
+    const char* receipt;
+  } cases[] = {
+      // 189.5 L: a part litre costs a whole rupiah.
+      {3, 1000, 10.5f, 431, 200, "Paid Rp. 569 for 190 L, Rp. 431 left"},
+      {3, 300, 10, 0, 110, "Rp. 300 bought only 100 L: the tank is not full"},
+      {3, 0, 10, 0, 10, "No money for fuel"},
+      {3, -50, 10, -50, 10, "No money for fuel"},
+      {3, 500, 200, 500, 200, "The tank is full"},
+      {0, 0, 10, 0, 200, "The tank is full"},  // a free station
+  };
+  auto& station = t.object("Station").addComponent<spbu>();
+  GameObject& receiptObject = t.object("Receipt");
+  Text& receipt = receiptObject.addComponent<Text>();
+  receiptObject.setActive(false);
+  station.receiptText = receipt;
+  station.receiptSeconds = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.receipt);
+    station.pricePerLitre = c.price;
+    t.store().setInt("rp", c.balance);
+    dash.bensin = c.inTank;
+    station.refuel();
+    EXPECT_EQ(t.store().getInt("rp"), c.balanceAfter);
+    EXPECT_FLOAT_EQ(dash.bensin, c.tankAfter);
+    EXPECT_EQ(receipt.text, c.receipt);
+    EXPECT_TRUE(receiptObject.activeSelf());
+  }
+  t.step(70);  // the receipt goes after its second
+  EXPECT_FALSE(receiptObject.activeSelf());
+}
+
 // A bus stop sets the parking brake: the lamp holds while it does, and the first GAS it holds back
 // brings up the hint, once a hold, for its few seconds or until BRAKE lets go.
 TEST(ParkingBrake, TheLampHoldsWithTheBrakeAndTheFirstHeldBackGasBringsTheHint) {

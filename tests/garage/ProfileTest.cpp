@@ -308,6 +308,16 @@ TEST(ProfileName, SavedNameIsShownInTheGarage) {
   EXPECT_EQ(t.store().getString("namapro"), "Joko");
 }
 
+// A new player has no name stored: the plate keeps its own lettering rather than going blank.
+TEST(ProfileName, NoNameStoredKeepsThePlatesOwnText) {
+  test::TestScene t;
+  t.load({{"objects",
+           {{{"name", "Profile"}, {"components", {{{"nama", {{"tek", link("Plate")}}}}}}},
+            {{"name", "Plate"}, {"components", {{{"Text", {{"text", "B 2027 BUS"}}}}}}}}}});
+  t.step();
+  EXPECT_EQ(textAt(t, "Plate"), "B 2027 BUS");
+}
+
 TEST(ProfileName, GarageShowsTheAvatarChosenOnTheProfileScreen) {
   struct Case {
     int avatarId;

@@ -69,9 +69,7 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   ASSERT_EQ(layoutsShown(), "100000");
   EXPECT_FALSE(shown("Canvas/TimePanel"));
   // The lot has no fuel station, so the dashboard offers no refuelling.
-  Transform* refuel = car->transform().find("Dashboard/RefuelButton");
-  ASSERT_TRUE(refuel);
-  EXPECT_FALSE(refuel->gameObject().activeSelf());
+  EXPECT_FALSE(car->transform().find("Dashboard/RefuelButton"));
   auto* checkpoints = find("Layouts/Level0/Checkpoints")->getComponent<CheckpointManager>();
 
   // Creep up to the bay 40 m ahead, slowing as it nears, then hold the parking brake.
