@@ -278,12 +278,12 @@ void BulletPhysics::World::applyKind(BodyRec& b) {
   if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   body.setCollisionFlags(flags);
   if (p.isKinematic()) {
-    // Stops where it is.
+    // Stops where it is, and is placed from its transform from now on.
     body.setLinearVelocity({0, 0, 0});
     body.setAngularVelocity({0, 0, 0});
     p.setStepVelocities({}, {});
+    b.written = false;
   }
-  if (p.isKinematic()) b.written = false;  // placed from its transform, as a kinematic body always is
   if (b.inWorld && wasKinematic != p.isKinematic()) {
     world.removeRigidBody(&body);
     b.inWorld = false;
