@@ -121,23 +121,26 @@ uniform vec3 fogColor;
 uniform vec3 fogParams;  // density, start, end
 uniform vec3 ambient;
 uniform vec3 viewPosition;
-uniform vec4 lampPosition[64];  // and its range
+uniform vec4 lampPosition[64];  // and one over its range squared
 uniform vec4 lampColor[64];     // and whether it is a spot
 uniform vec3 lampDirection[64];
 uniform highp usampler2D lampGrid;  // per cell two texels of lamp indices, 255 for none
 uniform vec3 lampGridPlace;         // the grid's corner on the ground (x, z), and cells a metre
 uniform highp sampler2DShadow shadowMap;
 out vec4 fragColor;
+// Lamp `k` of the grid's list, none for 255.
 vec3 lamp(uint k, vec3 n) {
+  float on = k < 64u ? 1.0 : 0.0;
+  k = min(k, 63u);
   vec3 toLamp = lampPosition[k].xyz - worldPosition;
-  float d = length(toLamp);
-  vec3 l = toLamp / max(d, 1e-4);
+  float d2 = dot(toLamp, toLamp);
+  vec3 l = toLamp * inversesqrt(max(d2, 1e-8));
   // Full at the lamp, fading smoothly to nothing at its range.
-  float x = clamp(d / lampPosition[k].w, 0.0, 1.0);
-  float falloff = (1.0 - x * x) * (1.0 - x * x);
+  float x2 = min(d2 * lampPosition[k].w, 1.0);
+  float falloff = (1.0 - x2) * (1.0 - x2);
   float cone = lampColor[k].w != 0.0 ? smoothstep(kSpotOuter, kSpotInner, dot(-l, lampDirection[k])) : 1.0;
   float facing = max((dot(n, l) + kLampWrap) / (1.0 + kLampWrap), 0.0);
-  return lampColor[k].rgb * (facing * falloff * cone);
+  return lampColor[k].rgb * (facing * falloff * cone * on);
 }
 void main() {
   float sun = sunLight;
@@ -146,16 +149,36 @@ void main() {
   if (sun > 0.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) sun *= texture(shadowMap, p);
 #endif
   vec3 light = ambient + vec3(sun);
-#ifdef LAMPS
+#if LAMPS > 0
+  // Exactly as many lamps as the busiest cell under the mesh lists: the software renderer would
+  // try every one a loop or a branch might reach.
   ivec2 cell = ivec2(floor((worldPosition.xz - lampGridPlace.xy) * lampGridPlace.z));
   if (cell.x >= 0 && cell.y >= 0 && cell.x < kLampCells && cell.y < kLampCells) {
     vec3 n = normalize(worldNormal);
     uvec4 a = texelFetch(lampGrid, ivec2(cell.x * 2, cell.y), 0);
-    for (int i = 0; i < 4 && a[i] != 255u; ++i) light += lamp(a[i], n);
-    if (a.w != 255u) {
-      uvec4 b = texelFetch(lampGrid, ivec2(cell.x * 2 + 1, cell.y), 0);
-      for (int i = 0; i < 4 && b[i] != 255u; ++i) light += lamp(b[i], n);
-    }
+    light += lamp(a.x, n);
+#if LAMPS > 1
+    light += lamp(a.y, n);
+#endif
+#if LAMPS > 2
+    light += lamp(a.z, n);
+#endif
+#if LAMPS > 3
+    light += lamp(a.w, n);
+#endif
+#if LAMPS > 4
+    uvec4 b = texelFetch(lampGrid, ivec2(cell.x * 2 + 1, cell.y), 0);
+    light += lamp(b.x, n);
+#endif
+#if LAMPS > 5
+    light += lamp(b.y, n);
+#endif
+#if LAMPS > 6
+    light += lamp(b.z, n);
+#endif
+#if LAMPS > 7
+    light += lamp(b.w, n);
+#endif
   }
 #endif
   vec4 base = baseColor;
@@ -183,7 +206,7 @@ void main() {
 constexpr float kGlowPerIntensity = 10;
 
 /// Radius of each primitive's bounding sphere before scaling, by PrimitiveMesh.
-constexpr float kMeshRadius[] = {0, 0.87f, 0.5f, 1.12f, 1.0f, 7.08f, 0.71f};
+constexpr float kMeshRadius[] = {0, 0.87f, 0.5f, 1.12f, 1.12f, 7.08f, 0.71f};
 /// Half of each primitive's size along its own axes, by PrimitiveMesh.
 constexpr Vec3 kMeshHalf[] = {{}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 1, 0.5f},
                               {5, 0, 5}, {0.5f, 0.5f, 0}};
@@ -404,8 +427,8 @@ GlRenderer::Program& GlRenderer::programFor(int features) {
   if (features & kTexture) defines += "#define TEXTURE\n";
   if (features & kReflection) defines += "#define REFLECTION\n";
   if (features & kShadow) defines += "#define SHADOW\n";
-  if (features & kLamps) defines += "#define LAMPS\n";
   if (features & kFog) defines += "#define FOG\n";
+  defines += "#define LAMPS " + std::to_string(features >> kLampsShift) + "\n";
   p.id = link(kVertex, kFragment, defines);
   auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
   p.uniforms = {at("viewProjection"), at("lightDir"),      at("lightIntensity"), at("ambient"),
@@ -440,7 +463,7 @@ void GlRenderer::use(int features) {
   glUniform3f(u.fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z);
   glUniform3f(u.fogParams, f.fogParams.x, f.fogParams.y, f.fogParams.z);
   glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix_.m[0][0]);
-  if (features & kLamps && !f.lampPosition.empty()) {
+  if ((features >> kLampsShift) > 0 && !f.lampPosition.empty()) {
     const int n = static_cast<int>(f.lampPosition.size() / 4);
     glUniform4fv(u.lampPosition, n, f.lampPosition.data());
     glUniform4fv(u.lampColor, n, f.lampColor.data());
@@ -645,7 +668,7 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
     in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
     in.glow[0] = glow.x, in.glow[1] = glow.y, in.glow[2] = glow.z;
     std::copy(uv.begin(), uv.end(), in.uv);
-    item.lit = lampsReach(item.centre, item.radius);
+    item.lamps = lampsOver(item.centre, item.radius);
   }
 
   // The sun's shadows, as its light asks and only for a camera on the screen to be seen by.
@@ -674,7 +697,7 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   state_.lampDirection.clear();
   for (const Lamp& l : lamps) {
     state_.lampPosition.insert(state_.lampPosition.end(),
-                               {l.position.x, l.position.y, l.position.z, l.range});
+                               {l.position.x, l.position.y, l.position.z, 1 / (l.range * l.range)});
     state_.lampColor.insert(state_.lampColor.end(),
                             {l.colour.x, l.colour.y, l.colour.z, l.spot ? 1.0f : 0.0f});
     state_.lampDirection.insert(state_.lampDirection.end(), {l.direction.x, l.direction.y, l.direction.z});
@@ -738,6 +761,7 @@ void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t
   const std::size_t cells = static_cast<std::size_t>(kLampCells) * kLampCells;
   lampGrid_.assign(cells * kMaxLamps, kNoLamp);
   lampGridDistance_.assign(cells * kMaxLamps, 0);
+  lampCount_.assign(cells, 0);
   lampsOn_ = false;
   if (perCell == 0) return;
   for (std::size_t k = 0; k < lamps.size(); ++k) {
@@ -781,6 +805,10 @@ void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t
       }
   }
   if (!lampsOn_) return;
+  for (std::size_t c = 0; c < cells; ++c) {
+    const std::uint8_t* slot = &lampGrid_[c * kMaxLamps];
+    while (lampCount_[c] < perCell && slot[lampCount_[c]] != kNoLamp) ++lampCount_[c];
+  }
   if (!lampGridTexture_) {
     glGenTextures(1, &lampGridTexture_);
     glBindTexture(GL_TEXTURE_2D, lampGridTexture_);
@@ -797,17 +825,17 @@ void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-bool GlRenderer::lampsReach(Vec3 centre, float radius) const {
-  if (!lampsOn_) return false;
+std::uint8_t GlRenderer::lampsOver(Vec3 centre, float radius) const {
+  if (!lampsOn_) return 0;
   const int x0 = std::max(0, static_cast<int>(std::floor((centre.x - radius - lampGridX_) / kLampCell)));
   const int x1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.x + radius - lampGridX_) / kLampCell)));
   const int z0 = std::max(0, static_cast<int>(std::floor((centre.z - radius - lampGridZ_) / kLampCell)));
   const int z1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.z + radius - lampGridZ_) / kLampCell)));
+  std::uint8_t most = 0;
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x)
-      if (lampGrid_[(static_cast<std::size_t>(z) * kLampCells + static_cast<std::size_t>(x)) * kMaxLamps] != kNoLamp)
-        return true;
-  return false;
+      most = std::max(most, lampCount_[static_cast<std::size_t>(z) * kLampCells + static_cast<std::size_t>(x)]);
+  return most;
 }
 
 void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, std::vector<Batch>& opaque,
@@ -835,7 +863,7 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
   // Alike meshes together, and near ones first within them, so that hidden pixels are skipped.
   auto key = [this](std::size_t i) {
     const Item& it = items_[i];
-    return std::tuple(it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.lit);
+    return std::tuple(it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.lamps);
   };
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
     auto ka = key(a.second), kb = key(b.second);
@@ -846,7 +874,7 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
   auto add = [&](std::vector<Batch>& out, std::size_t i) {
     const Item& it = items_[i];
     if (out.empty() || key(i) != key(last) || out.back().first + out.back().count != instances_.size())
-      out.push_back({it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.lit, instances_.size(), 0});
+      out.push_back({it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.lamps, instances_.size(), 0});
     last = i;
     out.back().count += 1;
     instances_.push_back(it.instance);
@@ -875,7 +903,7 @@ void GlRenderer::drawBatches(std::span<const Batch> batches, bool invert, bool c
     }
     if (!depthOnly) {
       const int features =
-          (b.texture ? kTexture : 0) | (b.reflection ? kReflection : 0) | (b.lit ? kLamps : 0);
+          (b.texture ? kTexture : 0) | (b.reflection ? kReflection : 0) | (b.lamps << kLampsShift);
       if (features != program) {
         program = features;
         use(features);
