@@ -861,8 +861,10 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
     order_.emplace_back(d2, i);
   }
   // Alike meshes together, and near ones first within them, so that hidden pixels are skipped.
-  auto key = [this](std::size_t i) {
+  // Depth alone needs no look.
+  auto key = [this, shadowCasters](std::size_t i) {
     const Item& it = items_[i];
+    if (shadowCasters) return std::tuple(it.mesh, coarse_[i], 0u, 0u, it.flipped, std::uint8_t{0});
     return std::tuple(it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.lamps);
   };
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
@@ -990,7 +992,8 @@ void GlRenderer::drawShadowMap(Vec3 lightDir, int size, float reach, bool soft, 
   glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, &lightVp.m[0][0]);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2, 4);
-  drawBatches(casters, false, false, true);
+  // Only the faces towards the sun: a closed mesh's nearest depth is on one of them.
+  drawBatches(casters, false, true, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
