@@ -38,8 +38,13 @@ constexpr std::uint8_t kNoLamp = 255;
 constexpr float kShadowDepth = 240;
 // A mesh less tall than this, in metres, casts no shadow.
 constexpr float kFlatBelow = 0.1f;
-// Round meshes smaller on screen than this radius, in pixels, are drawn with fewer facets.
+// Round meshes smaller on screen than these radii, in pixels, are drawn with fewer facets (coarse),
+// and fewer still (tiny): most trees down a street are a pixel or two across.
 constexpr float kCoarseBelowPixels = 14;
+constexpr float kTinyBelowPixels = 3;
+// Rings and segments of a sphere, and a cylinder's segments, by detail: full, coarse, tiny.
+constexpr int kRings[] = {12, 6, 3};
+constexpr int kSegments[] = {16, 8, 6};
 
 // Attribute locations: per vertex 0 to 2, per instance from 3 (the model matrix takes 3 to 6).
 constexpr unsigned kModel = 3, kColour = 7, kGlow = 8, kUv = 9;
@@ -271,9 +276,9 @@ std::vector<Vertex> cube() {
 }
 
 /// A sphere of radius 0.5, stretched by `stretch` along y between the caps (a capsule when > 0).
-std::vector<Vertex> sphere(float stretch, bool coarse) {
+std::vector<Vertex> sphere(float stretch, int detail) {
   std::vector<Vertex> v;
-  const int rings = coarse ? 6 : 12, segments = coarse ? 8 : 16;
+  const int rings = kRings[detail], segments = kSegments[detail];
   auto point = [&](int ring, int seg) {
     float th = kPi * ring / rings, ph = 2 * kPi * seg / segments;
     Vec3 n{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
@@ -290,9 +295,9 @@ std::vector<Vertex> sphere(float stretch, bool coarse) {
   return v;
 }
 
-std::vector<Vertex> cylinder(bool coarse) {
+std::vector<Vertex> cylinder(int detail) {
   std::vector<Vertex> v;
-  const int segments = coarse ? 8 : 16;
+  const int segments = kSegments[detail];
   for (int s = 0; s < segments; ++s) {
     float a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments;
     Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
@@ -318,17 +323,17 @@ std::vector<Vertex> plane(float half) {
   return v;
 }
 
-/// `coarse`: fewer facets, for round meshes that cover few pixels.
-std::vector<Vertex> verticesOf(PrimitiveMesh kind, bool coarse) {
+/// `detail` 1 or 2: fewer facets, for round meshes that cover few pixels.
+std::vector<Vertex> verticesOf(PrimitiveMesh kind, int detail) {
   switch (kind) {
     case PrimitiveMesh::Cube:
       return cube();
     case PrimitiveMesh::Sphere:
-      return sphere(0, coarse);
+      return sphere(0, detail);
     case PrimitiveMesh::Capsule:
-      return sphere(0.5f, coarse);
+      return sphere(0.5f, detail);
     case PrimitiveMesh::Cylinder:
-      return cylinder(coarse);
+      return cylinder(detail);
     case PrimitiveMesh::Plane:
       return plane(5);  // a plane is 10 m across, as scenes expect
     case PrimitiveMesh::Quad: {
@@ -386,9 +391,10 @@ GlRenderer::GlRenderer() {
   depthProgram_ = link(kDepthVertex, kDepthFragment);
   depthViewProjection_ = glGetUniformLocation(depthProgram_, "viewProjection");
   glGenBuffers(1, &instanceBuffer_);
-  for (int k = 1; k < static_cast<int>(meshes_.size()); ++k) build(static_cast<PrimitiveMesh>(k), false);
-  for (PrimitiveMesh k : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder})
-    build(k, true);
+  for (int k = 1; k < static_cast<int>(meshes_[0].size()); ++k) build(static_cast<PrimitiveMesh>(k), 0);
+  for (int detail : {1, 2})
+    for (PrimitiveMesh k : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder})
+      build(k, detail);
   glGenVertexArrays(1, &stream_.vao);
   glGenBuffers(1, &stream_.vbo);
   glBindVertexArray(stream_.vao);
@@ -398,8 +404,8 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto* set : {&meshes_, &coarseMeshes_})
-    for (Mesh& m : *set) {
+  for (auto& set : meshes_)
+    for (Mesh& m : set) {
       if (m.vbo) glDeleteBuffers(1, &m.vbo);
       if (m.ebo) glDeleteBuffers(1, &m.ebo);
       if (m.vao) glDeleteVertexArrays(1, &m.vao);
@@ -472,8 +478,8 @@ void GlRenderer::use(int features) {
   }
 }
 
-void GlRenderer::build(PrimitiveMesh kind, bool coarse) {
-  std::vector<Vertex> v = verticesOf(kind, coarse);
+void GlRenderer::build(PrimitiveMesh kind, int detail) {
+  std::vector<Vertex> v = verticesOf(kind, detail);
   // Shared corners once, so that the software renderer shades each of them once.
   std::vector<Vertex> unique;
   std::vector<unsigned> index;
@@ -484,7 +490,7 @@ void GlRenderer::build(PrimitiveMesh kind, bool coarse) {
     if (fresh) unique.push_back(x);
     index.push_back(it->second);
   }
-  Mesh& m = (coarse ? coarseMeshes_ : meshes_)[static_cast<std::size_t>(kind)];
+  Mesh& m = meshes_[static_cast<std::size_t>(detail)][static_cast<std::size_t>(kind)];
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ebo);
@@ -630,7 +636,7 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   items_.clear();
   for (MeshRenderer* r : scene.findObjectsOfType<MeshRenderer>()) {
     if (r->mesh == PrimitiveMesh::None || !r->isActiveAndEnabled()) continue;
-    if (!meshes_[static_cast<std::size_t>(r->mesh)].vao) continue;
+    if (!meshes_[0][static_cast<std::size_t>(r->mesh)].vao) continue;
     const GameObject& o = r->gameObject();
     Mat4 model = motion_.offsetOf(o) * o.transform().localToWorldMatrix();
     auto mat = r->sharedMaterial();
@@ -842,7 +848,7 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
                         std::vector<Batch>& blended, float pixelsPerRadian) {
   const std::array<Vec4, 6> planes = frustumOf(vp);
   order_.clear();
-  coarse_.assign(items_.size(), false);
+  detail_.assign(items_.size(), 0);
   std::vector<std::size_t> late;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
@@ -851,9 +857,10 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
     if (outside(planes, it.centre, it.radius)) continue;
     // Round meshes a few pixels across look the same with fewer facets.
     const float d2 = (it.centre - eye).sqrMagnitude();
-    if (coarseMeshes_[static_cast<std::size_t>(it.mesh)].vao &&
-        it.radius * pixelsPerRadian < kCoarseBelowPixels * std::sqrt(d2))
-      coarse_[i] = true;
+    if (meshes_[1][static_cast<std::size_t>(it.mesh)].vao) {
+      const float pixels = it.radius * pixelsPerRadian / std::max(std::sqrt(d2), 1e-3f);
+      detail_[i] = pixels < kTinyBelowPixels ? 2 : pixels < kCoarseBelowPixels ? 1 : 0;
+    }
     if (it.blended) {
       late.push_back(i);
       continue;
@@ -864,8 +871,8 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
   // Depth alone needs no look.
   auto key = [this, shadowCasters](std::size_t i) {
     const Item& it = items_[i];
-    if (shadowCasters) return std::tuple(it.mesh, coarse_[i], 0u, 0u, it.flipped, std::uint8_t{0});
-    return std::tuple(it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.lamps);
+    if (shadowCasters) return std::tuple(it.mesh, detail_[i], 0u, 0u, it.flipped, std::uint8_t{0});
+    return std::tuple(it.mesh, detail_[i], it.texture, it.reflection, it.flipped, it.lamps);
   };
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
     auto ka = key(a.second), kb = key(b.second);
@@ -876,7 +883,7 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
   auto add = [&](std::vector<Batch>& out, std::size_t i) {
     const Item& it = items_[i];
     if (out.empty() || key(i) != key(last) || out.back().first + out.back().count != instances_.size())
-      out.push_back({it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.lamps, instances_.size(), 0});
+      out.push_back({it.mesh, detail_[i], it.texture, it.reflection, it.flipped, it.lamps, instances_.size(), 0});
     last = i;
     out.back().count += 1;
     instances_.push_back(it.instance);
@@ -895,7 +902,7 @@ void GlRenderer::drawBatches(std::span<const Batch> batches, bool invert, bool c
   int program = -1;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (const Batch& b : batches) {
-    const Mesh& m = (b.coarse ? coarseMeshes_ : meshes_)[static_cast<std::size_t>(b.mesh)];
+    const Mesh& m = meshes_[b.detail][static_cast<std::size_t>(b.mesh)];
     if (culling && !m.twoSided) {
       glEnable(GL_CULL_FACE);
       // Our meshes wind clockwise as the camera sees their outside; a mirror turns that round.

@@ -102,13 +102,14 @@ class GlRenderer {
   /// A run of instances drawn in one call.
   struct Batch {
     PrimitiveMesh mesh;
-    bool coarse;
+    /// 0 full, 1 coarse, 2 tiny.
+    std::uint8_t detail;
     unsigned texture, reflection;
     bool flipped;
     std::uint8_t lamps;
     std::size_t first, count;
   };
-  void build(PrimitiveMesh kind, bool coarse);
+  void build(PrimitiveMesh kind, int detail);
   /// The GL texture a material slot samples: a render target's picture, or the slot's pixels.
   unsigned textureOf(const std::shared_ptr<Texture>& t);
   Target* targetOf(const std::shared_ptr<Texture>& t);
@@ -141,7 +142,8 @@ class GlRenderer {
   int frameFeatures_ = 0;
   FrameState state_;
   unsigned long long stamp_ = 0;
-  std::array<Mesh, 7> meshes_{}, coarseMeshes_{};
+  /// By detail (full, coarse, tiny), then kind; only round kinds have the lesser ones.
+  std::array<std::array<Mesh, 7>, 3> meshes_{};
   Mesh stream_{};
   unsigned instanceBuffer_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
@@ -162,7 +164,7 @@ class GlRenderer {
   std::vector<Item> items_;
   std::vector<std::pair<float, std::size_t>> order_;
   std::vector<Instance> instances_;
-  std::vector<bool> coarse_;
+  std::vector<std::uint8_t> detail_;
   Scene* scene_ = nullptr;
 };
 
