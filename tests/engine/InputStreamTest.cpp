@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/headless/InputScript.h"
+#include "platform/ReflectJson.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/WheelCollider.h"
