@@ -61,6 +61,12 @@ Rect rectOf(const GameObject& o) {
   return {p.x - 80, p.y - 15, 160, 30};
 }
 
+/// Screen pixels per pixel the widget was placed in.
+float scaleOf(const GameObject& o) {
+  const auto* rt = o.getComponent<RectTransform>();
+  return rt ? rt->screenScale() : 1.0f;
+}
+
 /// The widget's rectangle in ImGui's rows-from-the-top pixels.
 Box boxOf(const GameObject& o, float screenHeight) {
   Rect r = rectOf(o);
@@ -332,7 +338,7 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
     // The box sits in the middle of the square at the rect's left end: a square toggle on a
     // coloured background shows it centred, a wide one as a box before its caption.
     float side = std::min(b.size().x, b.size().y);
-    float s = std::min(side, 24.0f);
+    float s = std::min(side, 24.0f * scaleOf(o));
     ImVec2 box0(b.min.x + (side - s) * 0.5f, b.min.y + (b.size().y - s) * 0.5f);
     ImVec2 box1(box0.x + s, box0.y + s);
     dl->AddRect(box0, box1, IM_COL32(240, 240, 240, 255), 3);
@@ -387,7 +393,7 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
     ImGui::EndDisabled();
   }
   if (auto* text = o.getComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
-    float size = static_cast<float>(std::max(8, text->fontSize));
+    float size = static_cast<float>(std::max(8, text->fontSize)) * scaleOf(o);
     drawText(dl, fontFor(size), size, b, text->color, text->text);
   }
   ImGui::PopID();
