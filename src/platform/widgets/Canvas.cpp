@@ -15,9 +15,8 @@ bool playerCanReach(const SceneComponent& widget) {
   return true;
 }
 
-Canvas::Frame Canvas::frameFor(float screenWidth, float screenHeight) const {
-  const Vec2 ref = referenceResolution;
-  if (screenWidth <= 0 || screenHeight <= 0) return {1, ref.x > 0 && ref.y > 0 ? ref : Vec2{1280, 720}};
+CanvasFrame canvasFrame(Vec2 ref, float screenWidth, float screenHeight) {
+  if (screenWidth <= 0 || screenHeight <= 0) return {1, ref.x > 0 && ref.y > 0 ? ref : kReferenceResolution};
   if (ref.x <= 0 || ref.y <= 0) return {1, {screenWidth, screenHeight}};
   // Matched by height down to the reference's aspect, by width below it: the reference always fits
   // whole, so nothing it holds is cut off.
@@ -25,9 +24,9 @@ Canvas::Frame Canvas::frameFor(float screenWidth, float screenHeight) const {
   return {scale, {screenWidth / scale, screenHeight / scale}};
 }
 
-Canvas::Frame Canvas::frame() const {
+CanvasFrame Canvas::frame() const {
   const App& a = app();
-  return frameFor(static_cast<float>(a.screenWidth()), static_cast<float>(a.screenHeight()));
+  return canvasFrame(referenceResolution, static_cast<float>(a.screenWidth()), static_cast<float>(a.screenHeight()));
 }
 
 void Canvas::describe(ClassBuilder<Canvas>& c) {

@@ -12,22 +12,26 @@
 
 namespace bus {
 
+/// The screen the game's UI is drawn for.
+inline constexpr Vec2 kReferenceResolution{1280, 720};
+
+/// Screen pixels per reference pixel, and the screen's size in reference pixels.
+struct CanvasFrame {
+  float scale = 1;
+  Vec2 size;
+};
+/// The frame of a screen of that size for a reference (0 × 0: the screen's own pixels).
+CanvasFrame canvasFrame(Vec2 reference, float screenWidth, float screenHeight);
+
 class Canvas : public SceneComponent {
  public:
   /// Drawn above canvases with a lower order.
   int sortingOrder = 0;
   /// The screen its widgets are placed on, in pixels; 0 × 0 places them in the screen's own pixels.
-  Vec2 referenceResolution{1280, 720};
+  Vec2 referenceResolution = kReferenceResolution;
 
-  /// Screen pixels per reference pixel on a screen of that size, and the screen's size in reference
-  /// pixels.
-  struct Frame {
-    float scale = 1;
-    Vec2 size;
-  };
-  Frame frameFor(float screenWidth, float screenHeight) const;
   /// The frame on this scene's screen.
-  Frame frame() const;
+  CanvasFrame frame() const;
 
   static void describe(ClassBuilder<Canvas>& c);
 };

@@ -98,7 +98,7 @@ Rect RectTransform::layoutRect() const {
     laid = up->layoutRect();
   } else {
     const Vec2 reference = c->referenceResolution;
-    const Canvas::Frame frame = c->frame();
+    const CanvasFrame frame = c->frame();
     laid = {0, 0, frame.size.x, frame.size.y};
     placed = reference.x > 0 && reference.y > 0 ? Rect{0, 0, reference.x, reference.y} : laid;
   }
