@@ -752,6 +752,60 @@ TEST(Window, FingersReachTheInputPortAsTouchesSeveralAtOnce) {
   EXPECT_EQ(in.touchCount(), 0);
 }
 
+// The window's fingers work the on-screen controls each as its own pointer: one holds the gas while
+// another brakes and lifts, and a third taps a switch, on a 19.5:9 screen whose pedals keep to its
+// right edge.
+TEST(Window, EachFingerWorksItsOwnControlThroughTheWindowsTouchEvents) {
+  Windowed win({}, 1560, 720);
+  ASSERT_NE(win.window, nullptr);
+  test::TestScene& t = *win.scene;
+  t.load(Json::parse(R"({"objects": [
+    {"name": "Main", "components": [{"MainUtility": {}}]},
+    {"name": "Purse", "components": [{"T_Money": {"totalMoneyKey": "Money"}}]},
+    {"name": "GasOn"}, {"name": "BrakeOn"},
+    {"name": "Canvas", "components": [{"Canvas": {}}], "children": [
+      {"name": "Gas", "position": [1196, 142, 0], "components": [{"RectTransform": {"sizeDelta": [108, 220]}}, {"Image": {}},
+        {"EventTrigger": {"pointerDown": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetTrue", "arg": {"ref": "GasOn"}}],
+                          "pointerUp": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetFalse", "arg": {"ref": "GasOn"}}]}}]},
+      {"name": "Brake", "position": [1064, 110, 0], "components": [{"RectTransform": {"sizeDelta": [128, 156]}}, {"Image": {}},
+        {"EventTrigger": {"pointerDown": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetTrue", "arg": {"ref": "BrakeOn"}}],
+                          "pointerUp": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetFalse", "arg": {"ref": "BrakeOn"}}]}}]},
+      {"name": "Door", "position": [62, 600, 0], "components": [{"RectTransform": {"sizeDelta": [100, 40]}}, {"Image": {}},
+        {"Button": {"onClick": [{"target": {"ref": "Purse"}, "component": "T_Money", "operation": "ChangeMoney", "arg": 1}]}}]}
+    ]}]})"));
+  GameObject* gas = t.scene().find("GasOn");
+  GameObject* brake = t.scene().find("BrakeOn");
+  ASSERT_TRUE(gas && brake);
+  gas->setActive(false);
+  brake->setActive(false);
+  engine::Window& window = *win.window;
+  ASSERT_TRUE(window.frame());
+  const int money = t.store().getInt("Money");
+  // Where a widget placed at (x, y) of the 1280 x 720 reference shows, as SDL's fractions of the
+  // window from its top-left: the pedals moved right with the screen's edge.
+  auto fx = [](float x, bool right) { return (x + (right ? 280.0f : 0.0f)) / 1560; };
+  auto fy = [](float y) { return 1 - y / 720; };
+  pushFinger(SDL_FINGERDOWN, 701, fx(1196, true), fy(142));
+  ASSERT_TRUE(window.frame());
+  EXPECT_TRUE(gas->activeSelf());
+  pushFinger(SDL_FINGERDOWN, 702, fx(1064, true), fy(110));
+  ASSERT_TRUE(window.frame());
+  EXPECT_TRUE(gas->activeSelf() && brake->activeSelf()) << "a second finger brakes while the first holds the gas";
+  pushFinger(SDL_FINGERUP, 702, fx(1064, true), fy(110));
+  ASSERT_TRUE(window.frame());
+  EXPECT_TRUE(gas->activeSelf()) << "lifting the braking finger leaves the gas held";
+  EXPECT_FALSE(brake->activeSelf());
+  pushFinger(SDL_FINGERDOWN, 703, fx(62, false), fy(610));
+  ASSERT_TRUE(window.frame());
+  pushFinger(SDL_FINGERUP, 703, fx(62, false), fy(610));
+  ASSERT_TRUE(window.frame());
+  EXPECT_EQ(t.store().getInt("Money"), money + 1) << "a third finger taps the switch";
+  EXPECT_TRUE(gas->activeSelf());
+  pushFinger(SDL_FINGERUP, 701, fx(1196, true), fy(142));
+  ASSERT_TRUE(window.frame());
+  EXPECT_FALSE(gas->activeSelf());
+}
+
 // A box and a ball over the ground under a sun that casts shadows: the ground darkens under them,
 // and nowhere once the sun's shadows are off.
 TEST(Window, TheSunCastsShadowsOnlyWhenItsLightSaysSo) {
