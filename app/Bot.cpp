@@ -463,6 +463,28 @@ void Bot::planRoute(engine::Runtime& rt, Vec3 at) {
               std::to_string(static_cast<int>(std::lround(length / 100))) + "00 m");
 }
 
+void Bot::followTheDay(engine::Runtime& rt, const DayNightCycle& sun) {
+  // The clock settles on the first frames (it jumps to the morning and its day counter moves), so
+  // the day counts from the first morning seen, and is whole once the night has passed and the
+  // morning is back.
+  auto phase = sun._dayPhases;
+  if (startDay_ < 0 && phase == DayNightCycle::DayPhases::Day) startDay_ = sun._days;
+  if (startDay_ >= 0 && static_cast<int>(phase) != lastPhase_) {
+    char clock[48];
+    std::snprintf(clock, sizeof clock, "%s: day %d, %02d:%02d", phaseName(static_cast<int>(phase)), sun._days,
+                  sun._hours, sun._minutes * 6);
+    say(rt, clock);
+    lastPhase_ = static_cast<int>(phase);
+    if (phase == DayNightCycle::DayPhases::Night) sawNight_ = true;
+    if (!dayDone_ && sawNight_ && phase == DayNightCycle::DayPhases::Day) {
+      dayDone_ = true;
+      reach("whole day driven",
+            "from day " + std::to_string(startDay_) + " to day " + std::to_string(sun._days));
+      say(rt, "a whole day has gone round");
+    }
+  }
+}
+
 void Bot::drive(engine::Runtime& rt) {
   GameObject* bus = rt.scene().findWithTag("Player");
   if (!bus) return;
@@ -472,27 +494,7 @@ void Bot::drive(engine::Runtime& rt) {
 
   DayNightCycle* sun = nullptr;
   if (GameObject* o = rt.scene().find("Sun")) sun = o->getComponent<DayNightCycle>();
-  if (sun) {
-    // The clock settles on the first frames (it jumps to the morning and its day counter moves), so
-    // the day counts from the first morning seen, and is whole once the night has passed and the
-    // morning is back.
-    auto phase = sun->_dayPhases;
-    if (startDay_ < 0 && phase == DayNightCycle::DayPhases::Day) startDay_ = sun->_days;
-    if (startDay_ >= 0 && static_cast<int>(phase) != lastPhase_) {
-      char clock[48];
-      std::snprintf(clock, sizeof clock, "%s: day %d, %02d:%02d", phaseName(static_cast<int>(phase)),
-                    sun->_days, sun->_hours, sun->_minutes * 6);
-      say(rt, clock);
-      lastPhase_ = static_cast<int>(phase);
-      if (phase == DayNightCycle::DayPhases::Night) sawNight_ = true;
-      if (!dayDone_ && sawNight_ && phase == DayNightCycle::DayPhases::Day) {
-        dayDone_ = true;
-        reach("whole day driven",
-              "from day " + std::to_string(startDay_) + " to day " + std::to_string(sun->_days));
-        say(rt, "a whole day has gone round");
-      }
-    }
-  }
+  if (sun) followTheDay(rt, *sun);
 
   if (route_.empty()) planRoute(rt, at);
 
@@ -530,18 +532,42 @@ void Bot::drive(engine::Runtime& rt) {
       return;
   }
 
-  // The fuel station's panel.
-  if (shown(rt, "Canvas/RefuelPanel/Refuel")) {
-    releaseAll(rt);
-    std::string fuel = textOf(rt, "Canvas/RefuelPanel/Fuel");
-    press(rt, "Canvas/RefuelPanel/Refuel");
-    ++refuels_;
-    reach("refuelled", std::to_string(refuels_) + (refuels_ == 1 ? " time" : " times"));
-    say(rt, "turns in at the fuel station and refuels" +
-                (fuel.empty() ? std::string() : " (fuel " + fuel + ")") + ", then drives on");
-    stepStart_ = rt.time().unscaledTime;
+  if (refuel(rt) || serveStop(rt, at)) return;
+  if (brake_ && !gas_) setBrake(rt, false);
+
+  // Without a day to drive through, one way past every stop and the pumps is the drive.
+  bool routeDone = stage("bus stops served").reached && stage("refuelled").reached;
+  if (!sun && options_.wholeDay && routeDone && !dayDone_) {
+    dayDone_ = true;
+    Stage& day = stage("whole day driven");
+    day.skipped = true;
+    day.note = "the scene has no DayNightCycle on \"Sun\"";
+    say(rt, "no day-night cycle in the scene: the drive ends after the route");
+  }
+  // Riders still aboard are taken on to where they get off before the drive ends.
+  bool done = (dayDone_ || (!options_.wholeDay && routeDone)) && aboard(rt) == 0;
+  if (route_.empty() || (done && !options_.keepDriving)) {
+    next(rt);
     return;
   }
+  followTheLoop(rt, *bus, at, speed);
+}
+
+/// The fuel station's panel: refuel and drive on.
+bool Bot::refuel(engine::Runtime& rt) {
+  if (!shown(rt, "Canvas/RefuelPanel/Refuel")) return false;
+  releaseAll(rt);
+  std::string fuel = textOf(rt, "Canvas/RefuelPanel/Fuel");
+  press(rt, "Canvas/RefuelPanel/Refuel");
+  ++refuels_;
+  reach("refuelled", std::to_string(refuels_) + (refuels_ == 1 ? " time" : " times"));
+  say(rt, "turns in at the fuel station and refuels" +
+              (fuel.empty() ? std::string() : " (fuel " + fuel + ")") + ", then drives on");
+  stepStart_ = rt.time().unscaledTime;
+  return true;
+}
+
+bool Bot::serveStop(engine::Runtime& rt, Vec3 at) {
   // A stop: the controls go while the passengers board or leave.
   GameObject* canvasObject = rt.scene().find("Canvas");
   Canvas* canvas = canvasObject ? canvasObject->getComponent<Canvas>() : nullptr;
@@ -562,16 +588,18 @@ void Bot::drive(engine::Runtime& rt) {
       say(rt, "stops at bus stop " + std::to_string(atStop_ + 1) + (first ? "" : " again") + ", " +
                   std::to_string(aboardAtStop_) + " aboard");
     }
-    return;
+    return true;
   }
   if (atStop_ >= 0) {
     // What the screen showed while the stop ran: the count aboard and the fares paid.
     int now = aboard(rt), paid = rt.store().getInt(keys::Money) - moneyAtStop_;
     std::ostringstream line;
     if (now > aboardAtStop_)
-      line << now - aboardAtStop_ << " passengers boarded at stop " << atStop_ + 1 << ", " << now << " aboard";
+      line << now - aboardAtStop_ << " passengers boarded at stop " << atStop_ + 1 << ", " << now
+           << " aboard";
     else if (now < aboardAtStop_)
-      line << aboardAtStop_ - now << " passengers got off at stop " << atStop_ + 1 << " and paid " << money(paid);
+      line << aboardAtStop_ - now << " passengers got off at stop " << atStop_ + 1 << " and paid "
+           << money(paid);
     else
       line << "nobody got on or off at stop " << atStop_ + 1;
     say(rt, line.str());
@@ -587,25 +615,12 @@ void Bot::drive(engine::Runtime& rt) {
     atStop_ = -1;
     say(rt, "closes the door and pulls out");
     stepStart_ = rt.time().unscaledTime;
-    return;
+    return true;
   }
-  if (brake_ && !gas_) setBrake(rt, false);
+  return false;
+}
 
-  // Without a day to drive through, one way past every stop and the pumps is the drive.
-  bool routeDone = stage("bus stops served").reached && stage("refuelled").reached;
-  if (!sun && options_.wholeDay && routeDone && !dayDone_) {
-    dayDone_ = true;
-    Stage& day = stage("whole day driven");
-    day.skipped = true;
-    day.note = "the scene has no DayNightCycle on \"Sun\"";
-    say(rt, "no day-night cycle in the scene: the drive ends after the route");
-  }
-  // Riders still aboard are taken on to where they get off before the drive ends.
-  bool done = (dayDone_ || (!options_.wholeDay && routeDone)) && aboard(rt) == 0;
-  if (route_.empty() || (done && !options_.keepDriving)) {
-    next(rt);
-    return;
-  }
+void Bot::followTheLoop(engine::Runtime& rt, const GameObject& bus, Vec3 at, float speed) {
   // The controls go from the screen as the pumps or a stop take the bus; no finger finds them then.
   if (!shown(rt, "Canvas/Controls")) return;
   // Pure pursuit of the next point; passed points fall behind.
@@ -613,7 +628,7 @@ void Bot::drive(engine::Runtime& rt) {
     const Waypoint& w = route_[waypoint_ % route_.size()];
     Vec3 d = w.at - at;
     d.y = 0;
-    Vec3 f = bus->transform().forward();
+    Vec3 f = bus.transform().forward();
     bool behind = f.x * d.x + f.z * d.z < 0;
     if (d.magnitude() > 8 && !(behind && d.magnitude() < 20)) break;
     if (++waypoint_ % route_.size() == 0)
@@ -621,7 +636,7 @@ void Bot::drive(engine::Runtime& rt) {
   }
   // Rolling into a stop or the pumps, whose zone takes the bus and its controls at any moment: no
   // new finger on the screen, only the gas let go.
-  Vec3 nose = bus->transform().forward();
+  Vec3 nose = bus.transform().forward();
   for (Vec3 h : holds_) {
     Vec3 d{h.x - at.x, 0, h.z - at.z};
     if (speed > 2 && d.magnitude() < 16 && d.x * nose.x + d.z * nose.z > 0) {
@@ -656,27 +671,53 @@ void Bot::backAlong(engine::Runtime& rt, const VehicleController2017& car, Vec3 
   setBrake(rt, car.currentSpeed > mph + 1.0f);
 }
 
+bool Bot::halt(engine::Runtime& rt, const VehicleController2017& car) {
+  setSteer(rt, 0);
+  setGas(rt, false);
+  setBrake(rt, true);
+  return car.currentSpeed < 0.5f;
+}
+
+void Bot::enterCouplePhase(engine::Runtime& rt, CouplePhase phase) {
+  couplePhase_ = phase;
+  parkPhaseStart_ = rt.time().unscaledTime;
+}
+
+/// Past the trailer on the bus's side, round in front of it and square on to its line.
+void Bot::approachHitch(engine::Runtime& rt, const VehicleController2017& car, Vec3 h, Vec3 axis, Vec3 side) {
+  Vec3 at = car.transform().position();
+  Vec3 d = at - h;
+  if (hitchPath_.empty()) {
+    float s = d.x * side.x + d.z * side.z < 0 ? -1.0f : 1.0f;
+    for (auto [across, ahead] :
+         {std::pair{10.0f, -5.0f}, {10.0f, 10.0f}, {3.0f, 22.0f}, {0.0f, 30.0f}, {0.0f, 36.0f}})
+      hitchPath_.push_back(h + side * (s * across) + axis * ahead);
+  }
+  if (hitchWaypoint_ < hitchPath_.size()) {
+    Vec3 to = hitchPath_[hitchWaypoint_] - at;
+    to.y = 0;
+    Vec3 f = car.transform().forward();
+    if (to.magnitude() < 3 || (f.x * to.x + f.z * to.z < 0 && to.magnitude() < 8))
+      ++hitchWaypoint_;
+    else
+      steerAt(rt, car, hitchPath_[hitchWaypoint_], 7);
+    return;
+  }
+  if (!halt(rt, car)) return;
+  press(rt, "Canvas/Controls/Reverse");
+  enterCouplePhase(rt, CouplePhase::Backing);
+}
+
 bool Bot::couple(engine::Runtime& rt, VehicleController2017& car) {
   if (couplePhase_ == CouplePhase::Done) return true;
   GameObject* trailer = rt.scene().findWithTag("Trailer");
   Transform* hitch = trailer ? trailer->transform().find("Hitch") : nullptr;
-  float speed = car.currentSpeed;
-  auto stop = [&] {
-    setSteer(rt, 0);
-    setGas(rt, false);
-    setBrake(rt, true);
-    return speed < 0.5f;
-  };
-  auto phase = [&](CouplePhase p) {
-    couplePhase_ = p;
-    parkPhaseStart_ = rt.time().unscaledTime;
-  };
   if (trailer && trailer->transform().isChildOf(car.transform())) {
-    if (!stop()) return false;
+    if (!halt(rt, car)) return false;
     // Out of reverse, to tow it away.
     if (couplePhase_ == CouplePhase::Backing) press(rt, "Canvas/Controls/Reverse");
     say(rt, "couples the trailer");
-    phase(CouplePhase::Done);
+    enterCouplePhase(rt, CouplePhase::Done);
     return false;
   }
   if (!hitch) {
@@ -695,35 +736,16 @@ bool Bot::couple(engine::Runtime& rt, VehicleController2017& car) {
   float along = d.x * axis.x + d.z * axis.z;
   float still = rt.time().unscaledTime - parkPhaseStart_;
   switch (couplePhase_) {
-    case CouplePhase::Approach: {
-      if (hitchPath_.empty()) {
-        float s = d.x * side.x + d.z * side.z < 0 ? -1.0f : 1.0f;
-        for (auto [across, ahead] :
-             {std::pair{10.0f, -5.0f}, {10.0f, 10.0f}, {3.0f, 22.0f}, {0.0f, 30.0f}, {0.0f, 36.0f}})
-          hitchPath_.push_back(h + side * (s * across) + axis * ahead);
-      }
-      if (hitchWaypoint_ < hitchPath_.size()) {
-        Vec3 to = hitchPath_[hitchWaypoint_] - at;
-        to.y = 0;
-        Vec3 f = car.transform().forward();
-        if (to.magnitude() < 3 || (f.x * to.x + f.z * to.z < 0 && to.magnitude() < 8))
-          ++hitchWaypoint_;
-        else
-          steerAt(rt, car, hitchPath_[hitchWaypoint_], 7);
-        return false;
-      }
-      if (!stop()) return false;
-      press(rt, "Canvas/Controls/Reverse");
-      phase(CouplePhase::Backing);
+    case CouplePhase::Approach:
+      approachHitch(rt, car, h, axis, side);
       return false;
-    }
     case CouplePhase::Backing:
       if (still < kBeat) return false;
       if (along < 4.5f) {
         // Missed the hitch: out along the line and back again.
-        if (!stop()) return false;
+        if (!halt(rt, car)) return false;
         press(rt, "Canvas/Controls/Reverse");
-        phase(CouplePhase::Pulling);
+        enterCouplePhase(rt, CouplePhase::Pulling);
         return false;
       }
       backAlong(rt, car, h, axis, along < 12 ? 1.5f : 3.0f);
@@ -731,9 +753,9 @@ bool Bot::couple(engine::Runtime& rt, VehicleController2017& car) {
     case CouplePhase::Pulling:
       if (still < kBeat) return false;
       if (along > 28) {
-        if (!stop()) return false;
+        if (!halt(rt, car)) return false;
         press(rt, "Canvas/Controls/Reverse");
-        phase(CouplePhase::Backing);
+        enterCouplePhase(rt, CouplePhase::Backing);
         return false;
       }
       steerAt(rt, car, h + axis * (along + 6), 4);
@@ -742,6 +764,145 @@ bool Bot::couple(engine::Runtime& rt, VehicleController2017& car) {
       break;
   }
   return true;
+}
+
+void Bot::planBay(engine::Runtime& rt, const std::string& base, const GameObject& bay) {
+  // The way the lot shows it: square on to each gate in order, then along the bay's lines.
+  if (GameObject* gates = rt.scene().find(base + "/Checkpoints"))
+    for (Transform* c : gates->transform().children())
+      if (c->gameObject().name().starts_with("CP")) {
+        parkPath_.push_back(c->position() - c->forward() * 5);
+        parkPath_.push_back(c->position());
+      }
+  // A barrier closing the bay's back means backing in from its front: round the back of the
+  // bay to its front on the far side, and along the line away from it.
+  Vec3 axis = bay.transform().forward();
+  axis.y = 0;
+  Vec3 side{axis.z, 0, -axis.x};
+  Vec3 centre = bay.transform().position();
+  tailFirst_ = false;
+  if (GameObject* obstacles = rt.scene().find(base + "/Obstacles"))
+    for (Transform* o : obstacles->transform().children()) {
+      Vec3 d = o->position() - centre;
+      if (o->gameObject().name().starts_with("Barrier") && d.x * axis.x + d.z * axis.z < -5 &&
+          std::fabs(d.x * side.x + d.z * side.z) < 3)
+        tailFirst_ = true;
+    }
+  if (tailFirst_)
+    for (auto [a, l] : {std::pair{-14.0f, -8.0f},
+                        {-22.0f, 0.0f},
+                        {-22.0f, 14.0f},
+                        {-14.0f, 26.0f},
+                        {-2.0f, 26.0f},
+                        {6.0f, 26.0f},
+                        {10.0f, 20.0f},
+                        {10.0f, 14.0f}})
+      parkPath_.push_back(centre + axis * a + side * l);
+  parkPhase_ = tailFirst_ ? ParkPhase::Out : ParkPhase::In;
+  parkWaypoint_ = 0;
+}
+
+/// On the bay's line: a point a little ahead along it pulls the bus onto the line; slower as the
+/// centre nears. Stopped there without the countdown, it backs out along the line and comes in
+/// again, straighter each time.
+void Bot::alongTheBay(engine::Runtime& rt, const VehicleController2017& car, const GameObject& bay) {
+  Vec3 axis = bay.transform().forward();
+  axis.y = 0;
+  Vec3 centre = bay.transform().position();
+  Vec3 d = car.transform().position() - centre;
+  float busAlong = d.x * axis.x + d.z * axis.z;
+  GameObject* trailer = rt.scene().findWithTag("Trailer");
+  bool towing = trailer && trailer->transform().isChildOf(car.transform());
+  Vec3 t = towing ? trailer->transform().position() - centre : d;
+  float along = towing ? t.x * axis.x + t.z * axis.z : busAlong;
+  float still = rt.time().unscaledTime - parkPhaseStart_;
+  auto phase = [&](ParkPhase p) {
+    parkPhase_ = p;
+    parkPhaseStart_ = rt.time().unscaledTime;
+  };
+  // Into the bay forward, or tail first; out of it the other way.
+  float toGo = tailFirst_ ? along : -along;
+  bool forward = (parkPhase_ == ParkPhase::In) != tailFirst_;
+  switch (parkPhase_) {
+    case ParkPhase::In:
+      if (toGo > 0.3f) break;
+      phase(ParkPhase::Settling);
+      [[fallthrough]];
+    case ParkPhase::Settling:
+      setSteer(rt, 0);
+      setGas(rt, false);
+      setBrake(rt, true);
+      if (shown(rt, "Canvas/CountPanel")) parked_ = true;
+      if (parked_ || still < 1.5f) return;
+      ++parkTries_;
+      press(rt, "Canvas/Controls/Reverse");
+      phase(ParkPhase::Out);
+      return;
+    case ParkPhase::Out:
+      if (toGo < (tailFirst_ ? 28.0f : 7.0f)) break;
+      setSteer(rt, 0);
+      setGas(rt, false);
+      setBrake(rt, true);
+      if (car.currentSpeed > 0.5f) return;
+      press(rt, "Canvas/Controls/Reverse");
+      phase(ParkPhase::In);
+      return;
+  }
+  if (still < kBeat) return;
+  if (!forward) {
+    backAlong(rt, car, centre, axis,
+              parkPhase_ == ParkPhase::In ? std::clamp(toGo * 0.5f, 2.0f, 3.0f) : 3.0f);
+    return;
+  }
+  float targetMph = parkPhase_ == ParkPhase::In ? std::clamp(toGo * 0.6f, 2.5f, 6.0f) : 4.0f;
+  // Towing, the bus runs on along the line until the trailer stands over the bay.
+  Vec3 aim = towing ? centre + axis * (busAlong + 5)
+                    : centre + axis * (std::min(along, tailFirst_ ? 1e9f : 0.0f) + 3.5f);
+  steerAt(rt, car, aim, targetMph);
+}
+
+/// The lot's result: what it showed, then on to the next level or back to the garage.
+void Bot::leaveTheLot(engine::Runtime& rt, int level, const std::string& name) {
+  bool won = shown(rt, "Canvas/FinishMenu");
+  if (!won && !shown(rt, "Canvas/FailedMenu")) return;
+  int stars = 0;
+  for (int n = 1; n <= 3; ++n)
+    if (shown(rt, "Canvas/FinishMenu/Stars" + std::to_string(n))) stars = n;
+  std::ostringstream line;
+  if (won) {
+    line << name << " parked: " << stars << (stars == 1 ? " star" : " stars");
+    std::string score = textOf(rt, "Canvas/FinishMenu/Score");
+    std::string current = textOf(rt, "Canvas/FinishMenu/Current");
+    if (!score.empty()) line << ", " << score;
+    if (!current.empty()) line << ", " << current;
+    if (shown(rt, "Canvas/TimePanel")) line << ", time left " << textOf(rt, "Canvas/TimePanel/Clock");
+    if (parkTries_ > 0)
+      line << ", after backing out " << parkTries_ << (parkTries_ == 1 ? " time" : " times");
+    reach(name, std::to_string(stars) + " stars");
+    ++levelsParked_;
+  } else {
+    line << name << " failed: " << textOf(rt, "Canvas/FailedMenu/Hint");
+  }
+  say(rt, line.str());
+  releaseAll(rt);
+  parkPath_.clear();
+  parked_ = false;
+  parkTries_ = 0;
+  couplePhase_ = CouplePhase::Approach;
+  hitchPath_.clear();
+  hitchWaypoint_ = 0;
+  ++level_;
+  bool nextInLine = won && level_ < options_.levels.size() && options_.levels[level_] == level + 1;
+  if (nextInLine) {
+    press(rt, "Canvas/FinishMenu/Continue");
+    step_ = 0;
+    stepStart_ = rt.time().unscaledTime;
+    say(rt, "presses NEXT");
+  } else {
+    press(rt, won ? "Canvas/FinishMenu/Exit" : "Canvas/FailedMenu/Exit");
+    say(rt, "presses GARAGE");
+    next(rt);
+  }
 }
 
 void Bot::park(engine::Runtime& rt) {
@@ -765,158 +926,24 @@ void Bot::park(engine::Runtime& rt) {
       GameObject* bay = rt.scene().find(base + "/Bay");
       VehicleController2017* car = rt.scene().findObjectOfType<VehicleController2017>();
       if (!bay) return;
-      if (parkPath_.empty()) {
-        // The way the lot shows it: square on to each gate in order, then along the bay's lines.
-        if (GameObject* gates = rt.scene().find(base + "/Checkpoints"))
-          for (Transform* c : gates->transform().children())
-            if (c->gameObject().name().starts_with("CP")) {
-              parkPath_.push_back(c->position() - c->forward() * 5);
-              parkPath_.push_back(c->position());
-            }
-        // A barrier closing the bay's back means backing in from its front: round the back of the
-        // bay to its front on the far side, and along the line away from it.
-        Vec3 axis = bay->transform().forward();
-        axis.y = 0;
-        Vec3 side{axis.z, 0, -axis.x};
-        Vec3 centre = bay->transform().position();
-        tailFirst_ = false;
-        if (GameObject* obstacles = rt.scene().find(base + "/Obstacles"))
-          for (Transform* o : obstacles->transform().children()) {
-            Vec3 d = o->position() - centre;
-            if (o->gameObject().name().starts_with("Barrier") && d.x * axis.x + d.z * axis.z < -5 &&
-                std::fabs(d.x * side.x + d.z * side.z) < 3)
-              tailFirst_ = true;
-          }
-        if (tailFirst_)
-          for (auto [a, l] : {std::pair{-14.0f, -8.0f},
-                              {-22.0f, 0.0f},
-                              {-22.0f, 14.0f},
-                              {-14.0f, 26.0f},
-                              {-2.0f, 26.0f},
-                              {6.0f, 26.0f},
-                              {10.0f, 20.0f},
-                              {10.0f, 14.0f}})
-            parkPath_.push_back(centre + axis * a + side * l);
-        parkPhase_ = tailFirst_ ? ParkPhase::Out : ParkPhase::In;
-        parkWaypoint_ = 0;
-      }
+      if (parkPath_.empty()) planBay(rt, base, *bay);
       if (!couple(rt, *car)) return;
-      Vec3 at = car->transform().position();
-      Vec3 f = car->transform().forward();
-      float speed = car->currentSpeed;
-      float targetMph = 7;
-      Vec3 aim;
       if (parkWaypoint_ < parkPath_.size()) {
-        Vec3 d = parkPath_[parkWaypoint_] - at;
+        Vec3 d = parkPath_[parkWaypoint_] - car->transform().position();
         d.y = 0;
-        if (d.magnitude() < 3 || (f.x * d.x + f.z * d.z < 0 && d.magnitude() < 8)) {
+        Vec3 f = car->transform().forward();
+        if (d.magnitude() < 3 || (f.x * d.x + f.z * d.z < 0 && d.magnitude() < 8))
           ++parkWaypoint_;
-          return;
-        }
-        aim = parkPath_[parkWaypoint_];
-      } else {
-        // On the bay's line: a point a little ahead along it pulls the bus onto the line; slower as
-        // the centre nears. Stopped there without the countdown, it backs out along the line and
-        // comes in again, straighter each time.
-        Vec3 axis = bay->transform().forward();
-        axis.y = 0;
-        Vec3 centre = bay->transform().position();
-        Vec3 d = at - centre;
-        float busAlong = d.x * axis.x + d.z * axis.z;
-        GameObject* trailer = rt.scene().findWithTag("Trailer");
-        bool towing = trailer && trailer->transform().isChildOf(car->transform());
-        Vec3 t = towing ? trailer->transform().position() - centre : d;
-        float along = towing ? t.x * axis.x + t.z * axis.z : busAlong;
-        float still = rt.time().unscaledTime - parkPhaseStart_;
-        auto phase = [&](ParkPhase p) {
-          parkPhase_ = p;
-          parkPhaseStart_ = rt.time().unscaledTime;
-        };
-        // Into the bay forward, or tail first; out of it the other way.
-        float toGo = tailFirst_ ? along : -along;
-        bool forward = (parkPhase_ == ParkPhase::In) != tailFirst_;
-        switch (parkPhase_) {
-          case ParkPhase::In:
-            if (toGo > 0.3f) break;
-            phase(ParkPhase::Settling);
-            [[fallthrough]];
-          case ParkPhase::Settling:
-            setSteer(rt, 0);
-            setGas(rt, false);
-            setBrake(rt, true);
-            if (shown(rt, "Canvas/CountPanel")) parked_ = true;
-            if (parked_ || still < 1.5f) return;
-            ++parkTries_;
-            press(rt, "Canvas/Controls/Reverse");
-            phase(ParkPhase::Out);
-            return;
-          case ParkPhase::Out:
-            if (toGo < (tailFirst_ ? 28.0f : 7.0f)) break;
-            setSteer(rt, 0);
-            setGas(rt, false);
-            setBrake(rt, true);
-            if (speed > 0.5f) return;
-            press(rt, "Canvas/Controls/Reverse");
-            phase(ParkPhase::In);
-            return;
-        }
-        if (still < kBeat) return;
-        if (!forward) {
-          backAlong(rt, *car, centre, axis,
-                    parkPhase_ == ParkPhase::In ? std::clamp(toGo * 0.5f, 2.0f, 3.0f) : 3.0f);
-          return;
-        }
-        targetMph = parkPhase_ == ParkPhase::In ? std::clamp(toGo * 0.6f, 2.5f, 6.0f) : 4.0f;
-        // Towing, the bus runs on along the line until the trailer stands over the bay.
-        aim = towing ? centre + axis * (busAlong + 5)
-                     : centre + axis * (std::min(along, tailFirst_ ? 1e9f : 0.0f) + 3.5f);
+        else
+          steerAt(rt, *car, parkPath_[parkWaypoint_], 7);
+        return;
       }
-      steerAt(rt, *car, aim, targetMph);
+      alongTheBay(rt, *car, *bay);
       return;
     }
-    case 2: {
-      bool won = shown(rt, "Canvas/FinishMenu");
-      if (!won && !shown(rt, "Canvas/FailedMenu")) return;
-      int stars = 0;
-      for (int n = 1; n <= 3; ++n)
-        if (shown(rt, "Canvas/FinishMenu/Stars" + std::to_string(n))) stars = n;
-      std::ostringstream line;
-      if (won) {
-        line << name << " parked: " << stars << (stars == 1 ? " star" : " stars");
-        std::string score = textOf(rt, "Canvas/FinishMenu/Score");
-        std::string current = textOf(rt, "Canvas/FinishMenu/Current");
-        if (!score.empty()) line << ", " << score;
-        if (!current.empty()) line << ", " << current;
-        if (shown(rt, "Canvas/TimePanel")) line << ", time left " << textOf(rt, "Canvas/TimePanel/Clock");
-        if (parkTries_ > 0)
-          line << ", after backing out " << parkTries_ << (parkTries_ == 1 ? " time" : " times");
-        reach(name, std::to_string(stars) + " stars");
-        ++levelsParked_;
-      } else {
-        line << name << " failed: " << textOf(rt, "Canvas/FailedMenu/Hint");
-      }
-      say(rt, line.str());
-      releaseAll(rt);
-      parkPath_.clear();
-      parked_ = false;
-      parkTries_ = 0;
-      couplePhase_ = CouplePhase::Approach;
-      hitchPath_.clear();
-      hitchWaypoint_ = 0;
-      ++level_;
-      bool nextInLine = won && level_ < options_.levels.size() && options_.levels[level_] == level + 1;
-      if (nextInLine) {
-        press(rt, "Canvas/FinishMenu/Continue");
-        step_ = 0;
-        stepStart_ = rt.time().unscaledTime;
-        say(rt, "presses NEXT");
-      } else {
-        press(rt, won ? "Canvas/FinishMenu/Exit" : "Canvas/FailedMenu/Exit");
-        say(rt, "presses GARAGE");
-        next(rt);
-      }
+    case 2:
+      leaveTheLot(rt, level, name);
       return;
-    }
     default:
       return;
   }

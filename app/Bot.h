@@ -14,6 +14,7 @@
 namespace bus {
 class GameObject;
 class VehicleController2017;
+class DayNightCycle;
 }  // namespace bus
 
 namespace bus::engine {
@@ -69,15 +70,31 @@ class Bot {
     /// Cruising speed toward it, mph as the dashboard shows it.
     float mph = 22;
   };
+  enum class CouplePhase { Approach, Backing, Pulling, Done };
 
   void profile(engine::Runtime& rt);
   void garage(engine::Runtime& rt);
   /// Back from the parking levels: the second bus, if what was earned pays for it.
   void buySecondBus(engine::Runtime& rt);
   void drive(engine::Runtime& rt);
+  /// Notes each phase of the day and when a whole day has gone round.
+  void followTheDay(engine::Runtime& rt, const DayNightCycle& sun);
+  /// True while the fuel station's panel or a stop has the bus.
+  bool refuel(engine::Runtime& rt);
+  bool serveStop(engine::Runtime& rt, Vec3 at);
+  void followTheLoop(engine::Runtime& rt, const GameObject& bus, Vec3 at, float speed);
   void park(engine::Runtime& rt);
+  /// The way into the bay of the lot under `base`: through its gates, and round it when it is
+  /// entered tail first.
+  void planBay(engine::Runtime& rt, const std::string& base, const GameObject& bay);
+  void alongTheBay(engine::Runtime& rt, const VehicleController2017& car, const GameObject& bay);
+  void leaveTheLot(engine::Runtime& rt, int level, const std::string& name);
   /// Backs onto the lot's trailer, if it has one: true once the trailer hangs on the bus.
   bool couple(engine::Runtime& rt, VehicleController2017& car);
+  void approachHitch(engine::Runtime& rt, const VehicleController2017& car, Vec3 hitch, Vec3 axis, Vec3 side);
+  /// Wheel straight, off the gas, on the brake: true once the bus stands.
+  bool halt(engine::Runtime& rt, const VehicleController2017& car);
+  void enterCouplePhase(engine::Runtime& rt, CouplePhase phase);
   /// Forward toward `aim`, or backward with the tail on the line through `centre` along `axis`.
   void steerAt(engine::Runtime& rt, const VehicleController2017& car, Vec3 aim, float mph);
   void backAlong(engine::Runtime& rt, const VehicleController2017& car, Vec3 centre, Vec3 axis, float mph);
@@ -161,7 +178,6 @@ class Bot {
   float parkPhaseStart_ = 0;
   int parkTries_ = 0;
   bool tailFirst_ = false;
-  enum class CouplePhase { Approach, Backing, Pulling, Done };
   CouplePhase couplePhase_ = CouplePhase::Approach;
   std::vector<Vec3> hitchPath_;
   std::size_t hitchWaypoint_ = 0;

@@ -298,7 +298,8 @@ SqliteStore::FileLock::~FileLock() {
 }
 
 bool SqliteStore::FileLock::sameFile(const fs::path& file) const {
-  struct stat held {}, named {};
+  struct stat held {
+  }, named{};
   return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::stat(file.c_str(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
@@ -324,9 +325,9 @@ std::int64_t valueCheck(std::string_view key, int type, std::int64_t number, std
 
 enum class Row {
   kRead,
-  kUnchecked,    // read; written by a game that kept no checks, or changed by one since
-  kUnreadable,   // not a value we could have written
-  kDamaged,      // its check does not match
+  kUnchecked,   // read; written by a game that kept no checks, or changed by one since
+  kUnreadable,  // not a value we could have written
+  kDamaged,     // its check does not match
 };
 
 // Reads a row of (key, type, value[, check]) into out, unless it is unreadable or damaged.
@@ -340,7 +341,8 @@ Row readRow(sqlite3_stmt* rows, StoredValues& out, std::string* key) {
   std::string_view text;
   if (storage == SQLITE_TEXT) {
     const unsigned char* t = sqlite3_column_text(rows, 2);
-    text = std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(rows, 2)));
+    text = std::string_view(reinterpret_cast<const char*>(t),
+                            static_cast<std::size_t>(sqlite3_column_bytes(rows, 2)));
   }
   const bool checked = sqlite3_column_count(rows) > 3 && sqlite3_column_type(rows, 3) == SQLITE_INTEGER;
   if (checked && sqlite3_column_int64(rows, 3) != valueCheck(*key, type, number, text)) return Row::kDamaged;
@@ -373,7 +375,8 @@ StoredValues salvage(sqlite3* db) {
   std::string key;
   const bool checks = hasChecks(db);
   for (const char* order : {"", " ORDER BY key DESC"}) {
-    const std::string sql = std::string("SELECT key, type, value") + (checks ? ", sum" : "") + " FROM kv" + order;
+    const std::string sql =
+        std::string("SELECT key, type, value") + (checks ? ", sum" : "") + " FROM kv" + order;
     sqlite3_stmt* rows = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) == SQLITE_OK) {
       while (sqlite3_step(rows) == SQLITE_ROW) readRow(rows, out, &key);
@@ -393,111 +396,94 @@ struct SqliteStore::Attempt {
   std::vector<std::string> notes;
   /// Of a damaged file, the values that still read.
   StoredValues salvaged;
+
+  /// Stops here: `verdict` with `why`; false, for the caller to return.
+  bool stop(Verdict v, std::string why) {
+    verdict = v;
+    reason = std::move(why);
+    return false;
+  }
+  /// A failing SQLite call: damage keeps what still reads.
+  bool fail(sqlite3* db, int code, const std::string& what) {
+    verdict = isDamage(code) ? Verdict::kDamaged : Verdict::kFailed;
+    reason = reasonFor(db, code) + " (" + what + ")";
+    if (verdict == Verdict::kDamaged && db) salvaged = salvage(db);
+    return false;
+  }
 };
 
-SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
-  using Verdict = Attempt::Verdict;
-  Attempt a;
-  const fs::path log = withSuffix(file, "-wal");
-  const bool logged = sizeOf(log) > 0;
-  const std::optional<std::uint32_t> own = headerIdentity(file);
-  // SQLite would delete such a log unread, or take it for the whole database.
-  if (logged && sizeOf(file) == 0) {
-    a.verdict = Verdict::kStrayLog;
-    a.reason = "there is a write-ahead log but no database";
-    return a;
-  }
-
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  Db db(raw);  // a handle comes back even when opening fails, and must be closed
-  auto fail = [&](int code, const std::string& what) {
-    a.verdict = isDamage(code) ? Verdict::kDamaged : Verdict::kFailed;
-    a.reason = reasonFor(raw, code) + " (" + what + ")";
-    if (a.verdict == Verdict::kDamaged && raw) a.salvaged = salvage(raw);
-    return std::move(a);
-  };
-  if (rc != SQLITE_OK) return fail(rc, "opening");
-  sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, kBusyTimeoutOpenMs);
-  // Until we know the file and its log are ours, closing must not checkpoint the log into it: a file we
-  // move aside has to stay exactly as we found it.
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(raw, "main") == 1) {
-    a.reason = "the file is read-only";
-    return a;
-  }
-
+/// What the file's header says, read through its log without writing the log into it.
+struct SqliteStore::Header {
   std::int64_t appId = 0;
   std::int64_t tables = 0;
+  std::uint32_t identity = 0;
+  bool ours() const { return appId == kApplicationId; }
+};
+
+bool SqliteStore::readHeader(sqlite3* raw, bool logged, std::optional<std::uint32_t> own, Header& h,
+                             Attempt& a) {
+  using Verdict = Attempt::Verdict;
   std::int64_t version = 0;
   std::string check;
-  // Reading goes through the log without writing it into the file.
-  if ((rc = queryFirst(raw, "PRAGMA user_version", &version, nullptr)) != SQLITE_OK) {
-    return fail(rc, "reading the header");
+  int rc = queryFirst(raw, "PRAGMA user_version", &version, nullptr);
+  if (rc != SQLITE_OK) return a.fail(raw, rc, "reading the header");
+  h.identity = static_cast<std::uint32_t>(version);
+  if (logged && own && !logBelongs(*own, h.identity)) {
+    return a.stop(Verdict::kStrayLog, "the file is save " + std::to_string(saveIdOf(*own)) + "." +
+                                          std::to_string(generationOf(*own)) + ", its log writes save " +
+                                          std::to_string(saveIdOf(h.identity)) + "." +
+                                          std::to_string(generationOf(h.identity)));
   }
-  const auto identity = static_cast<std::uint32_t>(version);
-  if (logged && own && !logBelongs(*own, identity)) {
-    a.verdict = Verdict::kStrayLog;
-    a.reason = "the file is save " + std::to_string(saveIdOf(*own)) + "." +
-               std::to_string(generationOf(*own)) + ", its log writes save " +
-               std::to_string(saveIdOf(identity)) + "." + std::to_string(generationOf(identity));
-    return a;
+  if ((rc = queryFirst(raw, "PRAGMA application_id", &h.appId, nullptr)) != SQLITE_OK) {
+    return a.fail(raw, rc, "reading the header");
   }
-  if ((rc = queryFirst(raw, "PRAGMA application_id", &appId, nullptr)) != SQLITE_OK) {
-    return fail(rc, "reading the header");
+  if ((rc = queryFirst(raw, "SELECT count(*) FROM sqlite_master", &h.tables, nullptr)) != SQLITE_OK) {
+    return a.fail(raw, rc, "reading the schema");
   }
-  if ((rc = queryFirst(raw, "SELECT count(*) FROM sqlite_master", &tables, nullptr)) != SQLITE_OK) {
-    return fail(rc, "reading the schema");
-  }
-  if (appId != kApplicationId && tables > 0) {
-    a.verdict = Verdict::kForeign;
-    a.reason = "it has tables and application id " + std::to_string(appId) + " instead of ours, " +
-               std::to_string(kApplicationId);
-    return a;
+  if (!h.ours() && h.tables > 0) {
+    return a.stop(Verdict::kForeign, "it has tables and application id " + std::to_string(h.appId) +
+                                         " instead of ours, " + std::to_string(kApplicationId));
   }
   if ((rc = queryFirst(raw, "PRAGMA quick_check", nullptr, &check)) != SQLITE_OK) {
-    return fail(rc, "checking the file");
+    return a.fail(raw, rc, "checking the file");
   }
   if (check != "ok") {
-    a.verdict = Verdict::kDamaged;
-    a.reason = "the integrity check says " + check;
     a.salvaged = salvage(raw);
-    return a;
+    return a.stop(Verdict::kDamaged, "the integrity check says " + check);
   }
-  const bool ours = appId == kApplicationId;
-  if (ours && static_cast<int>(layoutOf(identity)) > kSchemaVersion) {
-    a.reason =
-        "it was written by a newer version of the game (layout " + std::to_string(layoutOf(identity)) + ")";
-    return a;
+  if (h.ours() && static_cast<int>(layoutOf(h.identity)) > kSchemaVersion) {
+    return a.stop(Verdict::kFailed, "it was written by a newer version of the game (layout " +
+                                        std::to_string(layoutOf(h.identity)) + ")");
   }
+  return true;
+}
 
+bool SqliteStore::setUp(sqlite3* raw, const fs::path& file, const Header& h, std::uint32_t& current,
+                        Attempt& a) {
   std::string mode;
-  if ((rc = queryFirst(raw, "PRAGMA journal_mode=WAL", nullptr, &mode)) != SQLITE_OK) {
-    return fail(rc, "switching to write-ahead logging");
-  }
+  int rc = queryFirst(raw, "PRAGMA journal_mode=WAL", nullptr, &mode);
+  if (rc != SQLITE_OK) return a.fail(raw, rc, "switching to write-ahead logging");
   if (mode != "wal") {
     a.notes.push_back("The save file " + quoted(file) +
                       " cannot use write-ahead logging here (journal mode " + mode +
                       "); saving is slower but just as safe.");
   }
   if ((rc = sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-    return fail(rc, "setting synchronous mode");
+    return a.fail(raw, rc, "setting synchronous mode");
   }
-  std::uint32_t current = identity;
-  if (!ours || static_cast<int>(layoutOf(identity)) != kSchemaVersion || tables == 0 ||
-      saveIdOf(identity) == 0) {
-    current = saveIdOf(identity) != 0 ? (identity & ~0xffu) | kSchemaVersion : newIdentity(kSchemaVersion);
+  current = h.identity;
+  if (!h.ours() || static_cast<int>(layoutOf(h.identity)) != kSchemaVersion || h.tables == 0 ||
+      saveIdOf(h.identity) == 0) {
+    current =
+        saveIdOf(h.identity) != 0 ? (h.identity & ~0xffu) | kSchemaVersion : newIdentity(kSchemaVersion);
     const std::string setup = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
                               "; PRAGMA user_version=" + std::to_string(current) +
                               "; CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL,"
                               " type INTEGER NOT NULL, value) WITHOUT ROWID; COMMIT;";
     if ((rc = sqlite3_exec(raw, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-      return fail(rc, "setting up the file");
+      return a.fail(raw, rc, "setting up the file");
     }
   }
-
   // A save from before values had checks gains the column. A game of that time still reads and writes
   // the file as it always did; the trigger drops the check of each value it changes, which then reads as
   // unchecked and gets a new check, instead of as damage.
@@ -508,27 +494,25 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
                          " WHEN NEW.sum IS OLD.sum BEGIN UPDATE kv SET sum = NULL WHERE key = NEW.key; END;"
                          " COMMIT;",
                          nullptr, nullptr, nullptr)) != SQLITE_OK) {
-    return fail(rc, "adding value checks");
+    return a.fail(raw, rc, "adding value checks");
   }
+  return true;
+}
 
-  std::unique_ptr<SqliteStore> store(new SqliteStore());
-  store->path_ = file;
-  store->identity_ = current;
-
+bool SqliteStore::readValues(sqlite3* raw, const fs::path& file, Attempt& a) {
   sqlite3_stmt* rows = nullptr;
-  if ((rc = sqlite3_prepare_v2(raw, "SELECT key, type, value, sum FROM kv", -1, &rows, nullptr)) != SQLITE_OK) {
-    return fail(rc, "reading the saved values");
-  }
+  int rc = sqlite3_prepare_v2(raw, "SELECT key, type, value, sum FROM kv", -1, &rows, nullptr);
+  if (rc != SQLITE_OK) return a.fail(raw, rc, "reading the saved values");
   Stmt rowsGuard(rows);
   int skipped = 0, damaged = 0;
   std::string firstSkipped, firstDamaged;
   std::string key;
   while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
-    switch (readRow(rows, store->values_, &key)) {
+    switch (readRow(rows, values_, &key)) {
       case Row::kRead:
         break;
       case Row::kUnchecked:
-        store->markDirty(key);  // checked from the next commit on
+        markDirty(key);  // checked from the next commit on
         break;
       case Row::kUnreadable:
         if (skipped++ == 0) firstSkipped = key;
@@ -538,45 +522,85 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
         break;
     }
   }
-  if (rc != SQLITE_DONE) return fail(rc, "reading the saved values");
-  rowsGuard.reset();
+  if (rc != SQLITE_DONE) return a.fail(raw, rc, "reading the saved values");
   if (damaged > 0) {
     // As a damaged page: the file is kept aside as it is, and what still reads goes into a new one.
-    a.verdict = Verdict::kDamaged;
-    a.reason = "the value of '" + firstDamaged + "'" +
-               (damaged > 1 ? " and " + std::to_string(damaged - 1) + " other(s)" : std::string()) +
-               " does not match its check";
-    a.salvaged = std::move(store->values_);
-    return a;
+    a.salvaged = std::move(values_);
+    return a.stop(Attempt::Verdict::kDamaged,
+                  "the value of '" + firstDamaged + "'" +
+                      (damaged > 1 ? " and " + std::to_string(damaged - 1) + " other(s)" : std::string()) +
+                      " does not match its check");
   }
   if (skipped > 0) {
     a.notes.push_back("The save file " + quoted(file) + " has " + std::to_string(skipped) +
                       " unreadable value(s), which read as missing (the first is '" + firstSkipped + "').");
   }
+  return true;
+}
 
+bool SqliteStore::prepareStatements(sqlite3* raw, Attempt& a) {
   struct Sql {
     Stmt* stmt;
     const char* text;
   };
   const Sql statements[] = {
-      {&store->begin_, "BEGIN IMMEDIATE"},
-      {&store->commit_, "COMMIT"},
-      {&store->rollback_, "ROLLBACK"},
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
       // A row that already holds the value is left alone, so that the trigger never takes its check.
-      {&store->upsert_,
+      {&upsert_,
        "INSERT INTO kv(key, type, value, sum) VALUES(?1, ?2, ?3, ?4)"
        " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value, sum = excluded.sum"
        " WHERE kv.type IS NOT excluded.type OR kv.value IS NOT excluded.value OR kv.sum IS NOT excluded.sum"},
-      {&store->erase_, "DELETE FROM kv WHERE key = ?1"},
-      {&store->eraseAll_, "DELETE FROM kv"},
+      {&erase_, "DELETE FROM kv WHERE key = ?1"},
+      {&eraseAll_, "DELETE FROM kv"},
   };
   for (const Sql& s : statements) {
     sqlite3_stmt* stmt = nullptr;
-    if ((rc = sqlite3_prepare_v3(raw, s.text, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)) != SQLITE_OK) {
-      return fail(rc, "preparing statements");
-    }
+    int rc = sqlite3_prepare_v3(raw, s.text, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) return a.fail(raw, rc, "preparing statements");
     s.stmt->reset(stmt);
   }
+  return true;
+}
+
+SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
+  using Verdict = Attempt::Verdict;
+  Attempt a;
+  const fs::path log = withSuffix(file, "-wal");
+  const bool logged = sizeOf(log) > 0;
+  const std::optional<std::uint32_t> own = headerIdentity(file);
+  // SQLite would delete such a log unread, or take it for the whole database.
+  if (logged && sizeOf(file) == 0) {
+    a.stop(Verdict::kStrayLog, "there is a write-ahead log but no database");
+    return a;
+  }
+
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  Db db(raw);  // a handle comes back even when opening fails, and must be closed
+  if (rc != SQLITE_OK) {
+    a.fail(raw, rc, "opening");
+    return a;
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutOpenMs);
+  // Until we know the file and its log are ours, closing must not checkpoint the log into it: a file we
+  // move aside has to stay exactly as we found it.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    a.stop(Verdict::kFailed, "the file is read-only");
+    return a;
+  }
+  Header header;
+  std::uint32_t current = 0;
+  if (!readHeader(raw, logged, own, header, a) || !setUp(raw, file, header, current, a)) return a;
+
+  std::unique_ptr<SqliteStore> store(new SqliteStore());
+  store->path_ = file;
+  store->identity_ = current;
+  if (!store->readValues(raw, file, a) || !store->prepareStatements(raw, a)) return a;
 
   // It is ours: a clean close may fold the log back into the file again. We checkpoint ourselves so that
   // we know when a new log starts; the hook replaces SQLite's automatic checkpoints.
@@ -598,12 +622,14 @@ SqliteStore::Attempt SqliteStore::attempt(const fs::path& file) {
   return a;
 }
 
-SqliteStore::OpenResult SqliteStore::open(const fs::path& given) {
-  using Verdict = Attempt::Verdict;
-  OpenResult result;
+namespace {
+
+/// The file a save path names, a link followed to its target, in a folder that can hold it and its
+/// log; empty, with `error` saying why, when there is none.
+fs::path placeFor(const fs::path& given, std::string& error) {
   if (given.empty() || !given.has_filename()) {
-    result.error = "The save file path " + quoted(given) + " does not name a file";
-    return result;
+    error = "The save file path " + quoted(given) + " does not name a file";
+    return {};
   }
   std::error_code ec;
   // A link is followed to the file it names: its log, its lock and anything moved aside belong there.
@@ -612,37 +638,96 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& given) {
     const fs::path target = fs::read_symlink(given, ec);
     fs::path real = fs::canonical(given, ec);
     if (ec) {
-      result.error = "Cannot open the save file " + quoted(given) + ": it is a symbolic link to " +
-                     quoted(target) + ", which does not exist";
-      return result;
+      error = "Cannot open the save file " + quoted(given) + ": it is a symbolic link to " + quoted(target) +
+              ", which does not exist";
+      return {};
     }
     file = std::move(real);
   }
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
-    result.error = "Cannot use the save folder " + quoted(folder) + ": it is a file, not a folder";
-    return result;
+    error = "Cannot use the save folder " + quoted(folder) + ": it is a file, not a folder";
+    return {};
   }
   fs::create_directories(folder, ec);
   if (ec) {
-    result.error = "Cannot create the save folder " + quoted(folder) + ": " + ec.message();
-    return result;
+    error = "Cannot create the save folder " + quoted(folder) + ": " + ec.message();
+    return {};
   }
   // SQLite needs to create its -wal and -shm files next to the database, so the folder must be writable.
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    result.error = "Cannot write to the save folder " + quoted(folder) + ": " + std::strerror(errno);
-    return result;
+    error = "Cannot write to the save folder " + quoted(folder) + ": " + std::strerror(errno);
+    return {};
   }
   const fs::file_status status = fs::status(file, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
-    result.error = "Cannot use the save file " + quoted(file) + ": it is not a regular file";
-    return result;
+    error = "Cannot use the save file " + quoted(file) + ": it is not a regular file";
+    return {};
   }
+  return file;
+}
+
+/// A log that is not the file's own: both stay aside exactly as found, and the file comes back
+/// without the log. False, with the error in `result`, when they cannot be moved.
+bool setStrayLogAside(const fs::path& file, const std::string& reason, SqliteStore::OpenResult& result) {
+  std::error_code ec;
+  fs::path movedTo;
+  std::string moveError;
+  if (!moveAside(file, "other-log", &movedTo, &moveError)) {
+    result.error = "The save file " + quoted(file) + " has a write-ahead log that is not its own (" + reason +
+                   ") and could not be moved aside: " + moveError;
+    return false;
+  }
+  const bool hadFile = fs::exists(movedTo, ec);
+  if (hadFile) fs::copy_file(movedTo, file, ec);
+  if (ec) {
+    result.error = "The save file " + quoted(file) + " was moved to " + quoted(movedTo) +
+                   " with a write-ahead log that is not its own, and copying it back failed: " + ec.message();
+    return false;
+  }
+  const std::string kept = hadFile ? "Both were kept as " + quoted(movedTo) + " and " +
+                                         quoted(withSuffix(movedTo, "-wal")) +
+                                         ", and the save file opened without the log."
+                                   : "The log was kept as " + quoted(withSuffix(movedTo, "-wal")) +
+                                         ", and a new save file was started.";
+  result.notes.push_back("The save file " + quoted(file) +
+                         " had a write-ahead log beside it that belongs to another save (" + reason +
+                         "); it was not applied. " + kept);
+  return true;
+}
+
+/// A damaged file, or one that is not ours, is moved aside untouched for a new one; `recovered`
+/// values of it go into the new one.
+bool setUnusableAside(const fs::path& file, bool damaged, const std::string& reason, std::size_t recovered,
+                      SqliteStore::OpenResult& result) {
+  fs::path movedTo;
+  std::string moveError;
+  if (!moveAside(file, damaged ? "damaged" : "foreign", &movedTo, &moveError)) {
+    result.error = "The save file " + quoted(file) + " cannot be used (" + reason +
+                   ") and could not be moved aside: " + moveError;
+    return false;
+  }
+  result.notes.push_back(
+      "The save file " + quoted(file) + (damaged ? " is damaged: " : " is not ours: ") + reason +
+      ". It was moved to " + quoted(movedTo) + " and a new one was started" +
+      (recovered == 0 ? std::string(".")
+                      : " with the " + std::to_string(recovered) + " values that could be recovered."));
+  return true;
+}
+
+}  // namespace
+
+SqliteStore::OpenResult SqliteStore::open(const fs::path& given) {
+  using Verdict = Attempt::Verdict;
+  OpenResult result;
+  const fs::path file = placeFor(given, result.error);
+  if (file.empty()) return result;
   // Before anything is read or moved, so that two games never both repair or write the same file.
+  std::error_code ec;
   std::string lockError;
   FileLock lock(lockSaveFile(file, &lockError));
   FileLock inodeLock;
-  if (lockError.empty() && fs::exists(status)) inodeLock = FileLock(lockSaveInode(file, &lockError));
+  if (lockError.empty() && fs::exists(file, ec)) inodeLock = FileLock(lockSaveInode(file, &lockError));
   if (!lockError.empty()) {
     result.error = "Cannot open the save file " + quoted(file) + ": " + lockError;
     return result;
@@ -650,51 +735,16 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& given) {
 
   Attempt a = attempt(file);
   if (a.verdict == Verdict::kStrayLog) {
-    // Both stay aside exactly as found; the file itself comes back without the log.
     a.store.reset();
-    fs::path movedTo;
-    std::string moveError;
-    if (!moveAside(file, "other-log", &movedTo, &moveError)) {
-      result.error = "The save file " + quoted(file) + " has a write-ahead log that is not its own (" +
-                     a.reason + ") and could not be moved aside: " + moveError;
-      return result;
-    }
-    const bool hadFile = fs::exists(movedTo, ec);
-    if (hadFile) fs::copy_file(movedTo, file, ec);
-    if (ec) {
-      result.error =
-          "The save file " + quoted(file) + " was moved to " + quoted(movedTo) +
-          " with a write-ahead log that is not its own, and copying it back failed: " + ec.message();
-      return result;
-    }
-    const std::string kept = hadFile ? "Both were kept as " + quoted(movedTo) + " and " +
-                                           quoted(withSuffix(movedTo, "-wal")) +
-                                           ", and the save file opened without the log."
-                                     : "The log was kept as " + quoted(withSuffix(movedTo, "-wal")) +
-                                           ", and a new save file was started.";
-    result.notes.push_back("The save file " + quoted(file) +
-                           " had a write-ahead log beside it that belongs to another save (" + a.reason +
-                           "); it was not applied. " + kept);
+    if (!setStrayLogAside(file, a.reason, result)) return result;
     a = attempt(file);
   }
   StoredValues salvaged;
   if (a.verdict == Verdict::kDamaged || a.verdict == Verdict::kForeign) {
-    const bool damaged = a.verdict == Verdict::kDamaged;
     a.store.reset();
     salvaged = std::move(a.salvaged);
-    fs::path movedTo;
-    std::string moveError;
-    if (!moveAside(file, damaged ? "damaged" : "foreign", &movedTo, &moveError)) {
-      result.error = "The save file " + quoted(file) + " cannot be used (" + a.reason +
-                     ") and could not be moved aside: " + moveError;
+    if (!setUnusableAside(file, a.verdict == Verdict::kDamaged, a.reason, salvaged.sorted().size(), result))
       return result;
-    }
-    const std::vector<StoredEntry> recovered = salvaged.sorted();
-    result.notes.push_back("The save file " + quoted(file) + (damaged ? " is damaged: " : " is not ours: ") +
-                           a.reason + ". It was moved to " + quoted(movedTo) + " and a new one was started" +
-                           (recovered.empty() ? std::string(".")
-                                              : " with the " + std::to_string(recovered.size()) +
-                                                    " values that could be recovered."));
     a = attempt(file);
   }
   if (a.verdict != Verdict::kOpened) {
@@ -766,8 +816,7 @@ std::vector<StoredEntry> SqliteStore::entries() const { return values_.sorted();
 bool SqliteStore::checkpoint() {
   int frames = -1;
   int done = -1;
-  if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &done) !=
-      SQLITE_OK)
+  if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &done) != SQLITE_OK)
     return false;
   walFrames_ = 0;
   stampPending_ = true;

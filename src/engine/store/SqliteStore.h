@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -121,9 +122,17 @@ class SqliteStore final : public KeyValueStore {
   };
 
   struct Attempt;
+  struct Header;
 
   SqliteStore() = default;
   static Attempt attempt(const std::filesystem::path& file);
+  // The steps of an attempt; each false when the attempt stops there, with the reason in it.
+  static bool readHeader(sqlite3* db, bool logged, std::optional<std::uint32_t> own, Header& header,
+                         Attempt& a);
+  static bool setUp(sqlite3* db, const std::filesystem::path& file, const Header& header,
+                    std::uint32_t& identity, Attempt& a);
+  bool readValues(sqlite3* db, const std::filesystem::path& file, Attempt& a);
+  bool prepareStatements(sqlite3* db, Attempt& a);
   void markDirty(std::string_view key);
   // Folds the log into the file and empties it; the next commit then starts a new generation.
   bool checkpoint();
