@@ -33,6 +33,9 @@ void InputStream::deliver(const FrameInput& frame, Input& port, Scene& scene, Lo
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
+  // Fingers reach the widgets once the port shows where they are, so that a control that reads its
+  // finger's place (the steering wheel) finds it.
+  std::vector<const InputEvent*> fingers;
   for (const InputEvent& e : frame.events) {
     switch (e.kind) {
       case Kind::Key:
@@ -52,7 +55,7 @@ void InputStream::deliver(const FrameInput& frame, Input& port, Scene& scene, Lo
         Vec2 previous = it != touches_.end() ? it->second.position : Vec2{e.x, e.y};
         touches_[e.number] = Touch{e.number, {e.x, e.y}, Vec2{e.x, e.y} - previous, e.phase};
         touched = true;
-        if (e.number > 0) fingerOnWidgets(e, scene, log);
+        if (e.number > 0) fingers.push_back(&e);
         break;
       }
       case Kind::Accel:
@@ -71,6 +74,7 @@ void InputStream::deliver(const FrameInput& frame, Input& port, Scene& scene, Lo
   list.reserve(touches_.size());
   for (const auto& [id, t] : touches_) list.push_back(t);
   port.setTouches(std::move(list));
+  for (const InputEvent* e : fingers) fingerOnWidgets(*e, scene, log);
 }
 
 void InputStream::fingerOnWidgets(const InputEvent& e, Scene& scene, Log& log) {
