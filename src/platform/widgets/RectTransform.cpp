@@ -41,9 +41,12 @@ bool holds(const Rect& outer, const Rect& inner) {
          inner.y + inner.height <= outer.y + outer.height + slack;
 }
 
-/// The anchors a widget at `r` in a parent at `p` takes on one axis.
-void inferAnchors(Span r, Span p, float& lo, float& hi) {
-  const float before = r.start - p.start, after = p.end() - r.end(), margin = p.length / 5;
+/// The anchors a widget at `r` in a parent at `p` takes on one axis. Across, a fifth of the width
+/// from an edge keeps to it; up and down, two fifths: the controls in the lower part of a wide screen
+/// (the pedals, the wheel) belong with its bottom edge when a narrower screen has more height.
+void inferAnchors(Span r, Span p, int axis, float& lo, float& hi) {
+  const float before = r.start - p.start, after = p.end() - r.end(),
+              margin = p.length * (axis == 0 ? 0.2f : 0.4f);
   if (spans(r, p)) {
     lo = 0;
     hi = 1;
@@ -109,26 +112,32 @@ Rect RectTransform::layoutRect() const {
     float lo = axis == 0 ? anchorMin.x : anchorMin.y, hi = axis == 0 ? anchorMax.x : anchorMax.y;
     if (lo < 0 || hi < 0) {
       // Lying on a picture drawn before it, it goes where that picture goes; the smallest holds it.
+      // Pictures placed in the same parent widget count, whatever objects group them.
       const RectTransform* under = nullptr;
       Rect underRect{};
-      const Transform* parent = transform().parent();
-      for (const Transform* sibling : parent ? parent->children() : kNoChildren) {
-        if (sibling == &transform()) break;
-        const auto* sr = sibling->gameObject().getComponent<RectTransform>();
-        if (!sr || !isPicture(sibling->gameObject())) continue;
-        const Rect sRect = sr->referenceRect();
-        if (!holds(sRect, ref) || spans(spanOf(sRect, axis), p)) continue;
-        if (!under || sRect.width * sRect.height < underRect.width * underRect.height) {
-          under = sr;
-          underRect = sRect;
+      for (const Transform* level = &transform();;) {
+        const Transform* parent = level->parent();
+        for (const Transform* sibling : parent ? parent->children() : kNoChildren) {
+          if (sibling == level) break;
+          const auto* sr = sibling->gameObject().getComponent<RectTransform>();
+          if (!sr || !isPicture(sibling->gameObject())) continue;
+          const Rect sRect = sr->referenceRect();
+          if (!holds(sRect, ref) || spans(spanOf(sRect, axis), p)) continue;
+          if (!under || sRect.width * sRect.height < underRect.width * underRect.height) {
+            under = sr;
+            underRect = sRect;
+          }
         }
+        if (!parent || parent->gameObject().getComponent<RectTransform>() || parent->gameObject().getComponent<Canvas>())
+          break;
+        level = parent;
       }
       if (under) {
         const float moved = spanOf(under->layoutRect(), axis).start - spanOf(underRect, axis).start;
         out = withSpan(out, axis, {r.start + moved, r.length});
         continue;
       }
-      inferAnchors(r, p, lo, hi);
+      inferAnchors(r, p, axis, lo, hi);
     }
     const float start = q.start + lo * q.length + (r.start - p.start - lo * p.length);
     const float end = q.start + hi * q.length + (r.end() - p.start - hi * p.length);

@@ -7,9 +7,9 @@
 // On a screen of another shape than the canvas's reference, each widget holds on to its parent
 // widget's rectangle (the screen's, for a widget with none) by its anchors: an edge, the centre, or
 // both edges to stretch. Left unset, they follow from where the widget sits: a widget that spans its
-// parent stretches, one within a fifth of the parent's size from one edge keeps to that edge, any
-// other keeps to the centre, and one lying on a picture drawn before it (a panel's backdrop, a
-// card) moves with that picture.
+// parent stretches, one near one edge only (within a fifth of the parent's width, two fifths of its
+// height) keeps to that edge, any other keeps to the centre, and one lying on a picture drawn before
+// it (a panel's backdrop, a card) moves with that picture.
 
 #include "platform/Events.h"
 #include "platform/Math.h"
