@@ -800,6 +800,11 @@ TEST(Window, EachFingerWorksItsOwnControlThroughTheWindowsTouchEvents) {
   pushFinger(SDL_FINGERUP, 703, fx(62, false), fy(610));
   ASSERT_TRUE(window.frame());
   EXPECT_EQ(t.store().getInt("Money"), money + 1) << "a third finger taps the switch";
+  pushFinger(SDL_FINGERDOWN, 704, fx(62, false), fy(590));
+  pushFinger(SDL_FINGERUP, 704, fx(62, false), fy(590));
+  ASSERT_TRUE(window.frame());
+  ASSERT_TRUE(window.frame());
+  EXPECT_EQ(t.store().getInt("Money"), money + 2) << "a tap quicker than a frame";
   EXPECT_TRUE(gas->activeSelf());
   pushFinger(SDL_FINGERUP, 701, fx(1196, true), fy(142));
   ASSERT_TRUE(window.frame());

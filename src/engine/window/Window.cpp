@@ -442,6 +442,7 @@ bool Window::frame() {
 }
 void Window::pollFinger(const void* event, std::map<int, InputEvent>& touches) {
   const SDL_TouchFingerEvent& f = static_cast<const SDL_Event*>(event)->tfinger;
+  if (f.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse, which comes as itself
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   // SDL gives the finger in fractions of the window from its top-left; touches count pixels from
@@ -461,12 +462,18 @@ void Window::pollFinger(const void* event, std::map<int, InputEvent>& touches) {
                      : f.type == SDL_FINGERUP ? TouchPhase::Ended
                                               : TouchPhase::Moved;
   if (phase == TouchPhase::Ended) fingers_.erase(f.fingerId);
-  if (f.touchId == SDL_MOUSE_TOUCHID) return;
-  // A finger where no button, toggle or pedal is works Dear ImGui's controls as its mouse.
+  // A finger where no button, toggle or pedal is works Dear ImGui's controls as its mouse (a field,
+  // a list, an ad's close button), and so does any finger while a field takes typing, a list is
+  // open or an interstitial covers the screen: its tap ends the typing, picks the option, closes
+  // the ad. As the mouse, it comes to the game as touch 0, which no widget takes from the stream.
   if (phase == TouchPhase::Began && !mouseFinger_ && runtime_) {
     const float reach = fingerReach(app_ ? app_->pixelsPerMillimetre() : 0, static_cast<float>(h));
     const GameObject* o = widgetForFinger(widgetDrawingOrder(runtime_->scene()), at, reach);
-    if (o && !o->getComponent<Button>() && !o->getComponent<Toggle>() && !o->getComponent<EventTrigger>()) {
+    const bool pointerControl =
+        o && (o->getComponent<Button>() || o->getComponent<Toggle>() || o->getComponent<EventTrigger>());
+    const bool imguiHolds = ImGui::GetIO().WantTextInput || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) ||
+                            runtime_->ads().openInterstitial();
+    if (!pointerControl || imguiHolds) {
       mouseFinger_ = f.fingerId;
       mouseFingerDown_ = true;
     }
@@ -477,11 +484,16 @@ void Window::pollFinger(const void* event, std::map<int, InputEvent>& touches) {
     pointerY_ = static_cast<int>(f.y * static_cast<float>(h));
     // Dear ImGui sees it down for a frame at least, so that a quick tap still clicks.
     if (phase == TouchPhase::Ended) mouseFingerLifts_ = true;
+    number = 0;
   }
-  // One event per finger and frame: a finger that went down and moved in the same frame began.
+  // One event per finger and frame: a finger that went down and moved in the same frame began. One
+  // that went down and up again (a quick tap) keeps both, so that the control under it sees the tap.
   auto pending = touches.find(number);
   if (pending != touches.end() && pending->second.phase == TouchPhase::Began && phase == TouchPhase::Moved)
     phase = TouchPhase::Began;
+  if (pending != touches.end() && pending->second.phase == TouchPhase::Began && phase == TouchPhase::Ended &&
+      runtime_ && playerInput_)
+    runtime_->inputStream().push(std::move(pending->second));
   touches[number] = InputEvent::touchEvent(number, phase, at);
 }
 

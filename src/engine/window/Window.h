@@ -104,7 +104,7 @@ class Window {
   /// SDL's finger ids to the touches' numbers, while the finger is down.
   std::map<std::int64_t, int> fingers_;
   /// The finger that stands in for Dear ImGui's mouse, having gone down where no button, toggle or
-  /// pedal takes it (a slider, a list, a text field); those take each finger themselves.
+  /// pedal takes it (a slider, a list, a text field, an ad); those take each finger themselves.
   std::optional<std::int64_t> mouseFinger_;
   bool mouseFingerDown_ = false, mouseFingerLifts_ = false;
 };
