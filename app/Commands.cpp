@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "GameRegistry.h"
 #include "app/HudPrinter.h"
 #include "app/ProvingGround.h"
 #include "app/RecordRun.h"
@@ -27,6 +26,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoredValues.h"
 #include "engine/window/Window.h"
+#include "game/GameRegistry.h"
 #include "platform/FloatText.h"
 #include "platform/ReflectJson.h"
 

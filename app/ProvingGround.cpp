@@ -9,12 +9,12 @@
 #include <iostream>
 #include <memory>
 
-#include "GameRegistry.h"
 #include "driving/VehicleController2017.h"
 #include "driving/kmh.h"
 #include "engine/Runtime.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/store/MemoryStore.h"
+#include "game/GameRegistry.h"
 #include "platform/ReflectJson.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -134,8 +134,8 @@ class Run {
     return speed() >= kmh;
   }
 
-  float speed() const { return body_->velocity.magnitude() * kKmh; }
-  float forwardSpeed() const { return Vec3::Dot(body_->velocity, car_->transform().forward()) * kKmh; }
+  float speed() const { return body_->velocity().magnitude() * kKmh; }
+  float forwardSpeed() const { return Vec3::Dot(body_->velocity(), car_->transform().forward()) * kKmh; }
   float shown() const { return dash_ ? dash_->speed : 0; }
   float time() const { return t_; }
   Vec3 position() const { return car_->transform().position(); }
@@ -414,7 +414,7 @@ bool parseLevels(const std::string& text, UpgradeLevels& l) {
 /// The bus as it stands: its body's length, its mass and the distance between its axles.
 void measureBus(Run& r, ProvingFigures& f) {
   if (const BoxCollider* box = r.bus().getComponent<BoxCollider>()) f.length = box->size.z;
-  f.mass = r.body().mass;
+  f.mass = r.body().mass();
   Vec3 axles = r.wheel(0).transform().position() - r.wheel(2).transform().position();
   f.wheelbase = std::fabs(Vec3::Dot(axles, r.bus().transform().forward()));
 }

@@ -8,13 +8,13 @@
 #include <set>
 #include <sstream>
 
-#include "GameRegistry.h"
 #include "app/Bot.h"
 #include "app/RecordRun.h"
 #include "app/SaveFile.h"
 #include "engine/Runtime.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/physics/BulletPhysics.h"
+#include "game/GameRegistry.h"
 #include "platform/Reflect.h"
 #include "state/StoredKeys.h"
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "GameRegistry.h"
 #include "app/Bot.h"
 #include "engine/Runtime.h"
 #include "engine/physics/BulletPhysics.h"
+#include "game/GameRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
@@ -63,7 +63,7 @@ struct CruisingDayScene {
     }
     gas->getComponent<EventTrigger>()->down();
     // Without physics the body keeps a cruising speed, so that gears, drag and brakes all work.
-    bus->getComponent<RigidBody>()->velocity = {0, 0, 15};
+    bus->getComponent<RigidBody>()->setVelocity({0, 0, 15});
     return true;
   }
   /// The bot's look at the screen and its fingers for the next frame.

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "GameRegistry.h"
 #include "engine/Runtime.h"
 #include "engine/physics/BulletPhysics.h"
+#include "game/GameRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
@@ -62,14 +62,14 @@ void BM_PhysicsStep(benchmark::State& state) {
   for (Vec3 at : {Vec3{-1, 0, 3.8f}, Vec3{1, 0, 3.8f}, Vec3{-1, 0, -3.2f}, Vec3{1, 0, -3.2f}})
     addWheel(scene, bus, at, 200000);
   auto& busBody = bus.addComponent<RigidBody>();
-  busBody.mass = 12000;
+  busBody.setMass(12000);
   GameObject& trailer = scene.createObject("Trailer");
   trailer.transform().setPosition({0, 0.6f, -10});
   auto& trailerBox = trailer.addComponent<BoxCollider>();
   trailerBox.size = {2.4f, 2, 6};
   trailerBox.center = {0, 1.2f, 0};
   for (Vec3 at : {Vec3{-1, 0, -1.5f}, Vec3{1, 0, -1.5f}}) addWheel(scene, trailer, at, 80000);
-  trailer.addComponent<RigidBody>().mass = 3000;
+  trailer.addComponent<RigidBody>().setMass(3000);
   auto& joint = trailer.addComponent<ConfigurableJoint>();
   joint.anchor = {0, 0.8f, 4.5f};
   joint.xMotion = joint.yMotion = joint.zMotion = JointMotion::Locked;

@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "GameRegistry.h"
 #include "engine/Runtime.h"
 #include "engine/store/SqliteStore.h"
+#include "game/GameRegistry.h"
 #include "menus/graphicsetting.h"
 #include "platform/Reflect.h"
 #include "platform/render/Light.h"

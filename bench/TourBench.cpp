@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -95,9 +97,14 @@ void dayFrames(benchmark::State& state, bool bullet) {
   // lit street lamps at night must not stand out.
   double worst = 0, worstLogic = 0, quietestLogic = 0;
   int worstHour = -1, whole = 0;
+  // BUSBENCH_HOURS=1 prints every whole hour's means, for a look at how the day goes.
+  const bool printHours = std::getenv("BUSBENCH_HOURS") != nullptr;
   for (const auto& [when, h] : hours) {
     if (when == first || when == last || when.second < 0 || h.frames == 0) continue;
     const double mean = h.micros / h.frames, logicMean = h.logic / h.frames;
+    if (printHours)
+      std::fprintf(stderr, "%s day %d %02d:00  frame %.2f us  logic %.2f us  (%d frames)\n",
+                   bullet ? "Bullet" : "no physics", when.first, when.second, mean, logicMean, h.frames);
     worst = std::max(worst, mean);
     if (logicMean > worstLogic) {
       worstLogic = logicMean;

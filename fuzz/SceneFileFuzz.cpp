@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "GameRegistry.h"
 #include "engine/Runtime.h"
 #include "engine/store/MemoryStore.h"
+#include "game/GameRegistry.h"
+#include "platform/ReflectJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bus::Registry registry = [] {

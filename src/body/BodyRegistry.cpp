@@ -1,7 +1,8 @@
 #include "body/BodyRegistry.h"
 
 #include "body/BusRide.h"
-#include "body/FlashLight.h"
+#include "body/RouteGuide.h"
+#include "body/StopRiders.h"
 #include "body/animvehicle.h"
 #include "body/audioterm.h"
 #include "body/kumpulanacc.h"
@@ -11,10 +12,8 @@
 #include "body/passanger.h"
 #include "body/playoneshot.h"
 #include "body/rainglass.h"
-#include "body/RouteGuide.h"
 #include "body/sein.h"
 #include "body/spion.h"
-#include "body/StopRiders.h"
 #include "platform/Reflect.h"
 
 namespace bus {
@@ -22,7 +21,6 @@ namespace bus {
 void registerBody(Registry& r) {
   r.add<lightsystem>("lightsystem");
   r.add<sein>("sein");
-  r.add<FlashLight>("FlashLight");
   r.add<light>("light");
   r.add<animvehicle>("animvehicle");
   r.add<rainglass>("rainglass");

@@ -16,8 +16,8 @@ namespace {
 
 int saturatingAdd(int a, int b) {
   std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -73,8 +73,6 @@ void BusRide::Alight(int fare) {
   show();
 }
 
-void BusRide::show() {
-  if (Text* t = aboardText.get()) t->text = std::to_string(aboard);
-}
+void BusRide::show() { setText(aboardText, std::to_string(aboard)); }
 
 }  // namespace bus

@@ -5,6 +5,7 @@
 // to drive; without one, both are in a straight line. A stop the bus comes close to counts as
 // reached, and the arrow moves on to the next.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ template <class T>
 class ClassBuilder;
 class Text;
 class Transform;
+
+/// A piece of a route guide's path from one point to the next, as the guide measures it.
+struct RoutePiece {
+  float ax, az, dx, dz, length2;
+  float loX, hiX, loZ, hiZ;  // its box, seen from above
+};
 
 class RouteGuide : public SceneComponent {
  public:
@@ -59,15 +66,20 @@ class RouteGuide : public SceneComponent {
   // Metres from the path's start to each of its points, and round the whole loop: measured again
   // only when the path is not the one measured.
   mutable std::vector<Vec3> measured_;
-  mutable std::vector<float> start_;
+  mutable std::vector<float> start_, end_;
   mutable float loop_ = 0;
+  /// The pieces between the points, measured with them, and the boxes round runs of them.
+  mutable std::vector<RoutePiece> pieces_, runs_;
+  /// The piece nearest the last point placed, and the last bus placed: near it again next time.
+  mutable std::size_t hint_ = 0, busHint_ = 0;
   /// Points already placed on the measured path: metres along it and off it. The stops and the
-  /// pumps stand still and the bus is placed once a frame for both arrows, so few are ever placed.
+  /// pumps stand still, so few are ever placed; the bus is placed once a frame for both arrows.
   struct Placed {
     Vec3 at;
     float along = 0, off = 0;
   };
   mutable std::vector<Placed> placed_;
+  mutable std::optional<Placed> bus_;
   const Placed& place(Vec3 p) const;
 };
 

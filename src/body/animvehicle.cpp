@@ -117,10 +117,9 @@ void animvehicle::onFrame() {
     else
       audio->engineoff();
   }
-  if (GameObject* o = startaudio.get()) o->setActive(_engine);
-  if (GameObject* o = offaudio.get()) o->setActive(!_engine);
-  for (const Ref<GameObject>& b : tombol)
-    if (GameObject* o = b.get()) o->setActive(_engine);
+  setActive(startaudio, _engine);
+  setActive(offaudio, !_engine);
+  for (const Ref<GameObject>& b : tombol) setActive(b, _engine);
   showSwitches();
 }
 

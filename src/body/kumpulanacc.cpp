@@ -9,8 +9,7 @@ void kumpulanacc::describe(ClassBuilder<kumpulanacc>& c) {
 }
 
 void kumpulanacc::accoff() {
-  for (const Ref<GameObject>& a : acc)
-    if (GameObject* o = a.get()) o->setActive(false);
+  for (const Ref<GameObject>& a : acc) setActive(a, false);
 }
 
 }  // namespace bus

@@ -19,9 +19,9 @@ void lightsystem::describe(ClassBuilder<lightsystem>& c) {
 }
 
 void lightsystem::onFrame() {
-  if (GameObject* o = headlight.get()) o->setActive(_headlight);
-  if (GameObject* o = brake.get()) o->setActive(_brake);
-  if (GameObject* o = dim.get()) o->setActive(_dim);
+  setActive(headlight, _headlight);
+  setActive(brake, _brake);
+  setActive(dim, _dim);
 }
 
 }  // namespace bus

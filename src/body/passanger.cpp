@@ -28,7 +28,7 @@ void passanger::onZoneEnter(Collider& other) {
     input->Brake(true);
     input->ThrottleRelease();
   }
-  if (GameObject* o = done.get()) o->setActive(true);
+  setActive(done, true);
   if (animvehicle* p = pass.get()) {
     if (_pass)
       p->passmasuk();

@@ -12,13 +12,13 @@ void rainglass::describe(ClassBuilder<rainglass>& c) {
 }
 
 void rainglass::reda() {
-  if (GameObject* o = glass.get()) o->setActive(false);
-  if (GameObject* o = rain.get()) o->setActive(true);
+  setActive(glass, false);
+  setActive(rain, true);
 }
 
 void rainglass::hujan() {
-  if (GameObject* o = glass.get()) o->setActive(true);
-  if (GameObject* o = rain.get()) o->setActive(false);
+  setActive(glass, true);
+  setActive(rain, false);
 }
 
 }  // namespace bus

@@ -15,9 +15,9 @@ void sein::describe(ClassBuilder<sein>& c) {
 }
 
 void sein::show(bool hazard, bool l, bool r) {
-  if (GameObject* o = hazzard.get()) o->setActive(hazard);
-  if (GameObject* o = senl.get()) o->setActive(l);
-  if (GameObject* o = senr.get()) o->setActive(r);
+  setActive(hazzard, hazard);
+  setActive(senl, l);
+  setActive(senr, r);
 }
 
 }  // namespace bus

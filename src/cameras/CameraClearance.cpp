@@ -20,4 +20,16 @@ Vec3 clearOfSolids(Physics& physics, Vec3 from, Vec3 to) {
   return Vec3::Lerp(from, to, f);
 }
 
+Vec3 Clearance::of(Physics& physics, Vec3 from, Vec3 to) {
+  std::optional<std::uint64_t> now = physics.solidsVersion();
+  if (now && now == version_ && &physics == physics_ && from == from_ && to == to_) return clear_;
+  clear_ = clearOfSolids(physics, from, to);
+  // Read after the test, which may first have taken in colliders made since the last step.
+  version_ = physics.solidsVersion();
+  physics_ = &physics;
+  from_ = from;
+  to_ = to;
+  return clear_;
+}
+
 }  // namespace bus

@@ -26,9 +26,8 @@ void CameraSwitch::NextCamera() {
 
 void CameraSwitch::SelectCamera(int id) {
   if (id < 0 || id >= static_cast<int>(cameras.size())) return;
-  for (const Ref<GameObject>& cam : cameras)
-    if (GameObject* o = cam.get()) o->setActive(false);
-  if (GameObject* o = cameras[static_cast<std::size_t>(id)].get()) o->setActive(true);
+  for (const Ref<GameObject>& cam : cameras) setActive(cam, false);
+  setActive(cameras[static_cast<std::size_t>(id)], true);
 }
 
 }  // namespace bus

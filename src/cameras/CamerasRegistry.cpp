@@ -7,7 +7,6 @@
 #include "cameras/GarageCamera.h"
 #include "cameras/MenuCamera.h"
 #include "cameras/MirrorReflection.h"
-#include "cameras/SmoothFollow.h"
 #include "cameras/SmoothFollow1.h"
 #include "cameras/SmoothFollow2.h"
 #include "cameras/cameracabin.h"
@@ -27,7 +26,6 @@ void registerCameras(Registry& r) {
   r.add<DragCamera>("DragCamera");
   r.add<MenuCamera>("MenuCamera");
   r.add<GarageCamera>("GarageCamera");
-  r.add<SmoothFollow>("SmoothFollow");
   r.add<SmoothFollow1>("SmoothFollow1");
   r.add<SmoothFollow2>("SmoothFollow2");
   r.add<MirrorReflection>("MirrorReflection");

@@ -26,7 +26,7 @@ TimedRoutine OrbitCamera::start() {
   x = angles.y;
   y = angles.x;
   if (traits_.freezesBody)
-    if (RigidBody* body = getComponent<RigidBody>()) body->freezeRotation = true;
+    if (RigidBody* body = getComponent<RigidBody>()) body->setFreezeRotation(true);
   co_await waitSeconds(kStartDelaySeconds);
   if (!isGarage) {
     Transform* found = findTarget();
@@ -77,7 +77,7 @@ void OrbitCamera::onFrame() {
   Vec3 desired = r * Vec3(0, 0, -distance) + Vec3(aim.x, aim.y + yOffset, aim.z);
   Transform& self = transform();
   Vec3 next = Vec3::Lerp(self.position(), desired, Clamp01(static_cast<float>(cameraSpeed)));
-  if (traits_.keepsClear) next = clearOfSolids(physics(), Vec3(aim.x, aim.y + yOffset, aim.z), next);
+  if (traits_.keepsClear) next = clearance_.of(physics(), Vec3(aim.x, aim.y + yOffset, aim.z), next);
   self.setPosition(next);
   self.setRotation(r);
 }

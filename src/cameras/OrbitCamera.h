@@ -5,6 +5,7 @@
 // The members differ in three points only: whether the per-frame step needs a camera on the
 // object, whether the start freezes the object's body rotation, and which target the start takes.
 
+#include "cameras/CameraClearance.h"
 #include "platform/Input.h"
 #include "platform/Ref.h"
 #include "platform/Reflect.h"
@@ -98,6 +99,7 @@ class OrbitCamera : public SceneComponent {
   void applyInput();
 
   Traits traits_;
+  Clearance clearance_;
 };
 
 }  // namespace bus

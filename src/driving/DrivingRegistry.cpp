@@ -1,18 +1,21 @@
 #include "driving/DrivingRegistry.h"
 
 #include "driving/ControllSelection.h"
+#include "driving/FlashLight.h"
 #include "driving/GearDisplay.h"
 #include "driving/InputSystem.h"
 #include "driving/ParkingBrakeHint.h"
 #include "driving/ParkingBrakeLamp.h"
 #include "driving/SkidMarks.h"
+#include "driving/SmoothFollow.h"
 #include "driving/SteeringWheel.h"
 #include "driving/Trailer.h"
 #include "driving/TrailerCamera.h"
-#include "driving/TrailerConnection.h"
+#include "driving/UpgradeLoader.h"
 #include "driving/VehicleAudio2017.h"
 #include "driving/VehicleController2017.h"
 #include "driving/VehicleHorn.h"
+#include "driving/VehicleLoader.h"
 #include "driving/fuel.h"
 #include "driving/kmh.h"
 #include "driving/spbu.h"
@@ -37,8 +40,11 @@ void registerDriving(Registry& r) {
   r.add<spbu>("spbu");
   r.add<SkidMarks>("SkidMarks");
   r.add<Trailer>("Trailer");
-  r.add<TrailerConnection>("TrailerConnection");
   r.add<TrailerCamera>("TrailerCamera");
+  r.add<FlashLight>("FlashLight");
+  r.add<SmoothFollow>("SmoothFollow");
+  r.add<UpgradeLoader>("UpgradeLoader");
+  r.add<VehicleLoader>("VehicleLoader");
 }
 
 }  // namespace bus

@@ -14,9 +14,7 @@ void ParkingBrakeHint::describe(ClassBuilder<ParkingBrakeHint>& c) {
       .field("showSeconds", &ParkingBrakeHint::showSeconds);
 }
 
-void ParkingBrakeHint::onBegin() {
-  if (GameObject* h = hint.get()) h->setActive(false);
-}
+void ParkingBrakeHint::onBegin() { setActive(hint, false); }
 
 void ParkingBrakeHint::onFrame() {
   if (!input) input = scene().findObjectOfType<InputSystem>();

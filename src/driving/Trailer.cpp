@@ -1,6 +1,6 @@
 #include "driving/Trailer.h"
 
-#include "body/FlashLight.h"
+#include "driving/FlashLight.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/physics/ConfigurableJoint.h"

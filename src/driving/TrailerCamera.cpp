@@ -15,7 +15,7 @@ void TrailerCamera::describe(ClassBuilder<TrailerCamera>& c) {
 }
 
 void TrailerCamera::onBegin() {
-  if (GameObject* c = checkPoints.get()) c->setActive(false);
+  setActive(checkPoints, false);
   manager = scene().findObjectOfType<CameraManager>();
 }
 
@@ -25,7 +25,7 @@ void TrailerCamera::onZoneEnter(Collider& other) {
   if (!m) return;
   m->ActivateCam(cameraIndex);
   m->canChangeCamera = false;
-  if (GameObject* c = checkPoints.get()) c->setActive(true);
+  setActive(checkPoints, true);
   if (GameObject* a = helpArrow.get()) scene().destroy(*a);
 }
 

@@ -138,10 +138,10 @@ void VehicleController2017::VehicleEngine() {
   // The high drag is the only top-speed limit.
   if (RigidBody* b = rigid.get()) {
     float drag = currentSpeed < maxSpeed ? kLowDrag : kTopSpeedDrag;
-    if (drag != b->drag)
+    if (drag != b->drag())
       log().debug(gameObject().name() + ": drag " + fixed(drag, 2) + " at " + fixed(currentSpeed, 1) +
                   " mph");
-    b->drag = drag;
+    b->setDrag(drag);
   }
 
   if (currentGear >= 0 && static_cast<std::size_t>(currentGear) < gearsPower.size()) {
@@ -211,7 +211,7 @@ void VehicleController2017::onFrame() {
   VehicleEngine();
 
   if (RigidBody* b = rigid.get()) {
-    velocity = b->velocity;
+    velocity = b->velocity();
     currentSpeed = velocity.magnitude() * kMphPerMetrePerSecond;
     localVel = transform().inverseTransformDirection(velocity);
     reversing = localVel.z < 0;

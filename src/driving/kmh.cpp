@@ -62,18 +62,18 @@ void kmh::onFrame() {
   if (Transform* n = kmhneedle.get()) n->setRotation(body * Quat::Euler(-10, 0, -speed));
   if (Transform* n = rpmneedle.get()) n->setRotation(body * Quat::Euler(-10, 0, -0.5f * speed));
 
-  if (RigidBody* rb = getComponent<RigidBody>()) speed = rb->velocity.magnitude() * kShownPerMetrePerSecond;
+  if (RigidBody* rb = getComponent<RigidBody>()) speed = rb->velocity().magnitude() * kShownPerMetrePerSecond;
   kaemha = roundToInt(speed);
-  if (Text* t = kmhtex.get()) t->text = std::to_string(kaemha) + " km/h";
+  setText(kmhtex, std::to_string(kaemha) + " km/h");
 
   // The tank holds between nothing and its capacity, however long the drive.
   bensin = std::max(0.0f, std::min(bensin - kecepatanhabis * time().deltaTime, max));
   fuel = roundToInt(bensin);
-  if (Text* t = solar.get()) t->text = std::to_string(fuel) + " L";
+  setText(solar, std::to_string(fuel) + " L");
 
   refuelsolar = max - bensin;
   refuelsolarint = roundToInt(refuelsolar);
-  if (Text* t = textrefuel.get()) t->text = std::to_string(refuelsolarint) + "L";
+  setText(textrefuel, std::to_string(refuelsolarint) + "L");
 }
 
 }  // namespace bus

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/Prefabs.h"
+#include "engine/SceneLoader.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/headless/HeadlessRenderer.h"
 #include "engine/store/MemoryStore.h"
@@ -90,24 +91,25 @@ RuntimeServices::RuntimeServices(std::unique_ptr<KeyValueStore> store, SceneMana
 
 Runtime::Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store, RuntimeOptions options,
                  Backends backends)
-    : registry_(registry),
+    : RuntimeServices(std::move(store), *this, backends),
+      registry_(registry),
       options_(std::move(options)),
-      services_(std::move(store), *this, backends),
-      scene_(services_, registry),
-      loader_(registry, options_.sceneFolder / "prefabs", options_.sceneFolder / "sounds") {
+      scene_(*this, registry),
+      loader_(std::make_unique<SceneLoader>(registry, options_.sceneFolder / "prefabs",
+                                            options_.sceneFolder / "sounds")) {
   // The renderer draws this runtime's scene, so it is made once the scene is there.
-  if (backends.renderer) services_.renderer_ = backends.renderer(scene_, services_.rendering_);
-  if (!services_.renderer_)
-    services_.renderer_ = std::make_unique<HeadlessRenderer>(scene_, services_.rendering_);
-  services_.renderer_->setTrace(&services_.trace_);
-  services_.ads_->setTrace(&services_.trace_);
+  if (backends.renderer) renderer_ = backends.renderer(scene_, rendering_);
+  if (!renderer_)
+    renderer_ = std::make_unique<HeadlessRenderer>(scene_, rendering_);
+  renderer_->setTrace(&trace_);
+  ads_->setTrace(&trace_);
   time().now = options_.startClock;
 }
 
 Runtime::~Runtime() { store().commit(); }
 
 void Runtime::setPhysics(std::unique_ptr<PhysicsBackend> physics) {
-  services_.physics_ = physics ? std::move(physics) : std::make_unique<NullPhysics>();
+  physics_ = physics ? std::move(physics) : std::make_unique<NullPhysics>();
 }
 
 std::filesystem::path Runtime::scenePath(std::string_view name) const {
@@ -127,7 +129,7 @@ std::shared_ptr<const Json> Runtime::readScene(std::string_view name) {
     return nullptr;
   }
   if (auto it = checked_.find(name);
-      it != checked_.end() && it->second.text == text && loader_.prefabsUnchanged())
+      it != checked_.end() && it->second.text == text && loader_->prefabsUnchanged())
     return it->second.expanded;
   Json doc;
   if (!SceneLoader::parse(text, file, doc, error)) {
@@ -135,7 +137,7 @@ std::shared_ptr<const Json> Runtime::readScene(std::string_view name) {
     return nullptr;
   }
   auto expanded = std::make_shared<Json>();
-  SceneLoadResult checked = loader_.check(doc, file.string(), services_, expanded.get());
+  SceneLoadResult checked = loader_->check(doc, file.string(), *this, expanded.get());
   for (const auto& e : checked.errors) log().error(e);
   if (!checked.ok) return nullptr;
   checked_.insert_or_assign(std::string(name), Checked{std::move(text), expanded});
@@ -149,7 +151,7 @@ bool Runtime::loadSceneNow(std::string_view name) {
 
 bool Runtime::loadSceneDocument(const Json& doc, std::string name) {
   Json expanded;
-  SceneLoadResult checked = loader_.check(doc, name, services_, &expanded);
+  SceneLoadResult checked = loader_->check(doc, name, *this, &expanded);
   for (const auto& e : checked.errors) log().error(e);
   return checked.ok && switchTo(expanded, std::move(name));
 }
@@ -157,9 +159,9 @@ bool Runtime::loadSceneDocument(const Json& doc, std::string name) {
 bool Runtime::switchTo(const Json& expanded, std::string name) {
   trace().sceneLoad(scene_, activeScene_, name);
   scene_.clearForLoad();
-  services_.physics_->sceneCleared();
+  physics_->sceneCleared();
   activeScene_ = std::move(name);
-  SceneLoadResult built = loader_.buildExpanded(expanded, scenePath(activeScene_).string(), scene_);
+  SceneLoadResult built = loader_->buildExpanded(expanded, scenePath(activeScene_).string(), scene_);
   for (const auto& w : built.warnings) log().warning(w);
   for (const auto& e : built.errors) log().error(e);
   log().info("scene \"" + activeScene_ + "\" loaded");
@@ -183,8 +185,8 @@ std::shared_ptr<SceneLoadOperation> Runtime::loadSceneAsync(std::string_view nam
 }
 
 float Runtime::physicsStepFraction() const {
-  if (services_.time_.fixedDeltaTime <= 0) return 0;
-  return Clamp01(static_cast<float>(physicsAccumulator_ / services_.time_.fixedDeltaTime));
+  if (time_.fixedDeltaTime <= 0) return 0;
+  return Clamp01(static_cast<float>(physicsAccumulator_ / time_.fixedDeltaTime));
 }
 
 float Runtime::nextFrameSeconds() const {
@@ -218,7 +220,7 @@ void Runtime::step() {
   const auto physicsStart = std::chrono::steady_clock::now();
   while (physicsStepsLastFrame_ < options_.maxPhysicsStepsPerFrame &&
          physicsAccumulator_ >= time().fixedDeltaTime - 1e-7) {
-    services_.physics_->step(scene_, time().fixedDeltaTime);
+    physics_->step(scene_, time().fixedDeltaTime);
     physicsAccumulator_ -= time().fixedDeltaTime;
     ++physicsStepsLastFrame_;
   }
@@ -226,7 +228,7 @@ void Runtime::step() {
   physicsSecondsLastFrame_ =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
 
-  services_.ads_->update(t.unscaledDeltaTime);
+  ads_->update(t.unscaledDeltaTime);
   scene_.dispatchBegin();
   // After onBegin, so that what a frame's input does meets components that have read their state.
   stream_.deliver(input, inputState(), scene_, log());
@@ -235,13 +237,13 @@ void Runtime::step() {
     if (e.kind == InputEvent::Kind::OverlayButton)
       overlayPresses_.push_back(e.name);
     else if (e.kind == InputEvent::Kind::CloseAd)
-      services_.ads_->closeInterstitial();
+      ads_->closeInterstitial();
   inputState().updateKeyboardAxes(seconds);
   scene_.dispatchFrame();
   scene_.resumeRoutines();
   scene_.dispatchLateFrame();
-  services_.renderer_->renderFrame();
-  services_.audio_->update(scene_);
+  renderer_->renderFrame();
+  audio_->update(scene_);
   Overlay& overlay = overlay_ ? *overlay_ : nullOverlay;
   if (trace().on(TraceChannel::Overlay) || !overlayPresses_.empty()) {
     TracedOverlay traced(overlay, trace(), overlayPresses_);

@@ -12,7 +12,6 @@
 
 #include "engine/Backends.h"
 #include "engine/PhysicsBackend.h"
-#include "engine/SceneLoader.h"
 #include "engine/Trace.h"
 #include "engine/ads/SimulatedAds.h"
 #include "engine/input/InputStream.h"
@@ -20,13 +19,15 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Overlay.h"
-#include "platform/ReflectJson.h"
+#include "platform/Reflect.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/render/RenderSettings.h"
 
 namespace bus::engine {
+
+class SceneLoader;
 
 struct RuntimeOptions {
   /// Where scenes/NAME.json are found.
@@ -43,9 +44,8 @@ struct RuntimeOptions {
 
 /// The services one runtime's components reach: its own store, time, input, log and render
 /// settings, and the backend's App, Renderer and Physics.
-class RuntimeServices final : public Services {
+class RuntimeServices : public Services {
  public:
-  RuntimeServices(std::unique_ptr<KeyValueStore> store, SceneManager& scenes, Backends& backends);
 
   KeyValueStore& store() override { return *store_; }
   SceneManager& scenes() override { return scenes_; }
@@ -56,12 +56,15 @@ class RuntimeServices final : public Services {
   Log& log() override { return log_; }
   RenderSettings& rendering() override { return rendering_; }
   Renderer& renderer() override { return *renderer_; }
-  Ads& ads() override { return *ads_; }
+  SimulatedAds& ads() override { return *ads_; }
   AudioBackend& audio() { return *audio_; }
+  /// The frame record; off until opened.
+  Trace& trace() { return trace_; }
   const Trace& trace() const { return trace_; }
 
- private:
-  friend class Runtime;
+ protected:
+  RuntimeServices(std::unique_ptr<KeyValueStore> store, SceneManager& scenes, Backends& backends);
+
   Trace trace_;
   std::unique_ptr<KeyValueStore> store_;
   SceneManager& scenes_;
@@ -76,7 +79,9 @@ class RuntimeServices final : public Services {
   std::unique_ptr<AudioBackend> audio_;
 };
 
-class Runtime final : public SceneManager {
+/// A runtime is the services its scene's components reach, and the scene manager they load scenes
+/// through.
+class Runtime final : public SceneManager, public RuntimeServices {
  public:
   Runtime(const Registry& registry, std::unique_ptr<KeyValueStore> store, RuntimeOptions options = {},
           Backends backends = {});
@@ -85,19 +90,7 @@ class Runtime final : public SceneManager {
   Runtime& operator=(const Runtime&) = delete;
 
   /// What the scene's components reach.
-  Services& services() { return services_; }
-  KeyValueStore& store() { return *services_.store_; }
-  Time& time() { return services_.time_; }
-  const Input& input() { return services_.input_; }
-  Physics& physics() { return *services_.physics_; }
-  App& app() { return *services_.app_; }
-  Log& log() { return services_.log_; }
-  RenderSettings& rendering() { return services_.rendering_; }
-  Renderer& renderer() { return *services_.renderer_; }
-  SimulatedAds& ads() { return *services_.ads_; }
-  AudioBackend& audio() { return *services_.audio_; }
-  /// The frame record; off until opened.
-  Trace& trace() { return services_.trace_; }
+  Services& services() { return *this; }
 
   // SceneManager
   void loadScene(std::string_view name) override;
@@ -121,7 +114,7 @@ class Runtime final : public SceneManager {
   const Registry& registry() const { return registry_; }
   const RuntimeOptions& options() const { return options_; }
   /// The input port; tests may set it directly between frames.
-  Input& inputState() { return services_.input_; }
+  Input& inputState() { return input_; }
   /// Where every source of input writes the coming frame's events and time; the frame delivers
   /// them after its onBegin calls.
   InputStream& inputStream() { return stream_; }
@@ -157,13 +150,13 @@ class Runtime final : public SceneManager {
 
   const Registry& registry_;
   RuntimeOptions options_;
-  RuntimeServices services_;
   Overlay* overlay_ = nullptr;
   std::function<void(Runtime&)> inputFeed_;
   std::function<void(int, const FrameInput&)> recorder_;
   InputStream stream_;
   Scene scene_;
-  SceneLoader loader_;
+  /// Held apart so that this header, which most of the program includes, stays free of JSON.
+  std::unique_ptr<SceneLoader> loader_;
   /// Scene files checked before, by name: one read again holding the same text, with its prefab
   /// files unchanged, is built from its checked copy, with no second parse, expansion and check.
   struct Checked {

@@ -1,7 +1,9 @@
 #include "engine/SceneLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,6 +18,15 @@
 #include "platform/assets/Material.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/Texture.h"
+
+// Debian's stb font: segments as quads, which the loader paints into a picture's pixels.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wconversion"
+#include <stb_easy_font.h>
+#pragma GCC diagnostic pop
 
 namespace bus::engine {
 
@@ -326,11 +337,12 @@ class Builder : public LoadContext {
           error("unknown entry \"" + it.key() + "\"");
     };
     if (kind == "textures") {
-      only({"width", "height", "color", "stripes", "shape"});
+      only({"width", "height", "color", "stripes", "shape", "text"});
       auto t = Texture::make(name, side("width"), side("height"));
       if (j.contains("color")) fill(*t, j["color"]);
       if (j.contains("stripes")) stripe(*t, j["stripes"]);
       if (j.contains("shape")) cutOut(*t, j["shape"]);
+      if (j.contains("text")) letter(*t, j["text"]);
       assets_[{Texture::kAssetKind, name}] = t;
     } else if (kind == "sprites") {
       only({"texture"});
@@ -465,6 +477,59 @@ class Builder : public LoadContext {
       for (int x = 0; x < t.width; ++x)
         if ((x + y) % every < width)
           std::copy(rgba, rgba + 4, t.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * t.width + x) * 4);
+  }
+
+  /// A line of text painted over a filled texture, {"string", "color", "scale"}: centred, each font
+  /// pixel `scale` texels wide (a sign, a screen's caption). Only printable ASCII is drawn.
+  void letter(Texture& t, const Json& j) {
+    constexpr std::size_t kMostChars = 200;
+    Rgba c;
+    if (t.pixels.empty()) {
+      error("\"text\" goes over a \"color\"");
+      return;
+    }
+    if (!j.is_object() || !j.contains("string") || !j["string"].is_string() || !j.contains("color") ||
+        !FieldTraits<Rgba>::read(j["color"], c, *this)) {
+      error("\"text\" needs a \"string\" and a \"color\" [r, g, b] or [r, g, b, a]");
+      return;
+    }
+    std::string line = j["string"].get<std::string>();
+    if (line.size() > kMostChars) {
+      error("\"text\" holds at most " + std::to_string(kMostChars) + " characters");
+      return;
+    }
+    int scale = 1;
+    if (j.contains("scale")) {
+      const Json& v = j["scale"];
+      if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 64) {
+        error("\"text\" \"scale\" must be a whole number from 1 to 64");
+        return;
+      }
+      scale = static_cast<int>(v.get<long long>());
+    }
+    for (char& ch : line)
+      if (ch < 32 || ch > 126) ch = ' ';
+    // Each quad is four vertices of x, y, z and a colour: 16 bytes a vertex; a glyph takes a few.
+    std::vector<char> quads(line.size() * 16 * 64 + 64);
+    int count = stb_easy_font_print(0, 0, line.data(), nullptr, quads.data(), static_cast<int>(quads.size()));
+    float width = 0, height = 0;
+    std::vector<std::array<float, 4>> boxes;
+    for (int q = 0; q < count; ++q) {
+      float v[16];
+      std::memcpy(v, quads.data() + static_cast<std::size_t>(q) * 64, sizeof v);
+      boxes.push_back({v[0], v[1], v[8], v[9]});  // the first and third corners
+      width = std::max(width, v[8]);
+      height = std::max(height, v[9]);
+    }
+    auto byte = [](float x) { return static_cast<unsigned char>(std::lround(Clamp01(x) * 255)); };
+    const unsigned char rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    const int left = (t.width - static_cast<int>(width) * scale) / 2;
+    const int top = (t.height - static_cast<int>(height) * scale) / 2;
+    for (const auto& b : boxes)
+      for (int y = top + static_cast<int>(b[1]) * scale; y < top + static_cast<int>(b[3]) * scale; ++y)
+        for (int x = left + static_cast<int>(b[0]) * scale; x < left + static_cast<int>(b[2]) * scale; ++x)
+          if (x >= 0 && y >= 0 && x < t.width && y < t.height)
+            std::copy(rgba, rgba + 4, t.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * t.width + x) * 4);
   }
 
   /// Clears a filled texture outside a "disc", a point-up five-pointed "star" or a point-up "arrow"

@@ -17,15 +17,12 @@ template <ItemType K>
 void AccessoryHolder<K>::setItem(int id, bool state) {
   if (kind().grouped()) {
     if (ObjectList* group = this->slots(id))
-      for (const Ref<GameObject>& o : *group)
-        if (GameObject* g = o.get()) g->setActive(state);
+      for (const Ref<GameObject>& o : *group) setActive(o, state);
     return;
   }
   ObjectList& items = *this->slots(0);
-  for (const Ref<GameObject>& o : items)
-    if (GameObject* g = o.get()) g->setActive(false);
-  if (id >= 0 && id < static_cast<int>(items.size()))
-    if (GameObject* g = items[id].get()) g->setActive(state);
+  for (const Ref<GameObject>& o : items) setActive(o, false);
+  if (id >= 0 && id < static_cast<int>(items.size())) setActive(items[id], state);
 }
 
 template class AccessoryHolder<ItemType::Ring>;

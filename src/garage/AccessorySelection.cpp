@@ -14,7 +14,7 @@ void AccessorySelection<K>::onBegin() {
     const auto& prices = shop->prices(K);
     const auto& labels = shop->priceTexts(K);
     for (std::size_t i = 0; i < labels.size() && i < prices.size(); ++i)
-      if (Text* label = labels[i].get()) label->text = std::to_string(prices[i]);
+      setText(labels[i], std::to_string(prices[i]));
   }
   UpdateLocks();
 }

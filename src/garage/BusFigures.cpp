@@ -24,13 +24,11 @@ std::string BusFigures::card(int id) const {
   auto i = static_cast<std::size_t>(id);
   char buf[160];
   std::snprintf(buf, sizeof buf, "%s, %.1f m\n%.0f km/h, %.0f kW, turns in %.1f m", names[i].c_str(),
-                static_cast<double>(lengths[i]), static_cast<double>(topSpeeds[i]), static_cast<double>(powers[i]),
-                static_cast<double>(turningCircles[i]));
+                static_cast<double>(lengths[i]), static_cast<double>(topSpeeds[i]),
+                static_cast<double>(powers[i]), static_cast<double>(turningCircles[i]));
   return buf;
 }
 
-void BusFigures::onFrame() {
-  if (Text* t = figuresText.get()) t->text = card(store().getInt(keys::CarID));
-}
+void BusFigures::onFrame() { setText(figuresText, card(store().getInt(keys::CarID))); }
 
 }  // namespace bus

@@ -10,6 +10,7 @@
 #include "garage/GarageSettings.h"
 #include "garage/ImageLoader.h"
 #include "garage/InertComponents.h"
+#include "garage/Liveries.h"
 #include "garage/NeonColorLoader.h"
 #include "garage/NeonColorPicker.h"
 #include "garage/PlateLoader.h"

@@ -12,7 +12,7 @@ void GarageSettings::describe(ClassBuilder<GarageSettings>& c) {
 
 void GarageSettings::onBegin() {
   bool inGarage = scenes().activeSceneName().find(garageSceneName) != std::string::npos;
-  if (GameObject* rig = cameraParent.get()) rig->setActive(!inGarage);
+  setActive(cameraParent, !inGarage);
 }
 
 }  // namespace bus

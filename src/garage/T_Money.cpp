@@ -1,8 +1,5 @@
 #include "garage/T_Money.h"
 
-#include <cstdint>
-#include <limits>
-
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Reflect.h"
@@ -13,28 +10,6 @@ namespace bus {
 
 namespace {
 constexpr int kDebugMoney = 1000000;
-}
-
-std::string moneyAmountText(int amount) {
-  std::string digits = std::to_string(amount);
-  if (amount < 51) return digits;
-  std::string out;
-  int lead = static_cast<int>(digits.size()) % 3;
-  if (lead == 0) lead = 3;
-  out.append(digits, 0, lead);
-  for (std::size_t i = lead; i < digits.size(); i += 3) out.append(",").append(digits, i, 3);
-  return out;
-}
-
-int addMoney(int a, int b) {
-  std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(sum);
-}
-
-int payment(int price) {
-  return price == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -price;
 }
 
 void T_Money::describe(ClassBuilder<T_Money>& c) {
@@ -76,9 +51,7 @@ void T_Money::SetMoney(int value) {
 
 void T_Money::ChangeMoney(int value) { SetMoney(value); }
 
-void T_Money::UpdateDisplay() {
-  if (Text* t = totalMoneyText.get()) t->text = "Rp. " + moneyAmountText(totalMoney);
-}
+void T_Money::UpdateDisplay() { setText(totalMoneyText, "Rp. " + moneyAmountText(totalMoney)); }
 
 void T_Money::PlayAudio(int id) {
   AudioSource* source = audioSource.get();

@@ -9,6 +9,7 @@
 #include "platform/Ref.h"
 #include "platform/SceneComponent.h"
 #include "platform/assets/AudioClip.h"
+#include "state/Money.h"
 
 namespace bus {
 
@@ -44,12 +45,5 @@ class T_Money : public SceneComponent {
 
   static void describe(ClassBuilder<T_Money>& c);
 };
-
-/// The balance text without "Rp. ": plain below 51, otherwise digits grouped by three with commas.
-std::string moneyAmountText(int amount);
-/// a + b, held within the 32-bit range.
-int addMoney(int a, int b);
-/// −price, held within the 32-bit range: what SetMoney takes to pay `price`.
-int payment(int price);
 
 }  // namespace bus

@@ -79,14 +79,13 @@ void T_Shop::BuyItem() {
     int cost = price[itemID];
     if (static_cast<std::int64_t>(money->totalMoney) - cost < 0) {
       money->PlayAudio(1);
-      if (GameObject* offer = money->showOfferWindow.get()) offer->setActive(true);
+      setActive(money->showOfferWindow, true);
     } else {
       money->ChangeMoney(payment(cost));
       store().setInt(keys::compose(carID, kind->stem, itemID), keys::kYes);
       store().setInt(keys::compose(carID, kind->selected), itemID);
       const auto& lockList = locks(itemType);
-      if (itemID < static_cast<int>(lockList.size()))
-        if (GameObject* lock = lockList[itemID].get()) lock->setActive(false);
+      if (itemID < static_cast<int>(lockList.size())) setActive(lockList[itemID], false);
       money->PlayAudio(0);
       if (AudioSource* box = boxSound.get()) box->Play();
     }
@@ -95,7 +94,7 @@ void T_Shop::BuyItem() {
 }
 
 void T_Shop::ShowWindow(bool state) {
-  if (GameObject* w = shopWindow.get()) w->setActive(state);
+  setActive(shopWindow, state);
   if (state) namePendingPart();
 }
 

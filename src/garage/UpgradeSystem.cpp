@@ -24,10 +24,6 @@ constexpr U::Track kSpeed{&U::tSpeed, &U::SpeedTXT, &U::speedPrice, &U::speedPri
 constexpr U::Track kBrake{&U::tBrake, &U::BrakeTXT, &U::brakePrice, &U::brakePriceText, keys::Brake};
 constexpr std::array<const U::Track*, 3> kTracks{&kEngine, &kSpeed, &kBrake};
 
-void setText(const Ref<Text>& t, std::string s) {
-  if (Text* w = t.get()) w->text = std::move(s);
-}
-
 bool ownedBus(const KeyValueStore& s, int vehicle) {
   return s.getInt(keys::compose(keys::Car, vehicle)) == keys::kYes;
 }
@@ -92,7 +88,7 @@ void UpgradeSystem::buy(const Track& t) {
   int price = prices[level];
   // Tested against the balance it is paid from: nothing in the game fills the old "Coins" key.
   if (money->GetMoney() <= price) {
-    if (GameObject* shop = Shop.get()) shop->setActive(true);
+    setActive(Shop, true);
     return;
   }
   money->SetMoney(payment(price));

@@ -12,12 +12,6 @@
 
 namespace bus {
 
-namespace {
-void setActive(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
-}  // namespace
-
 void VehicleSelect::describe(ClassBuilder<VehicleSelect>& c) {
   c.field("vehicles", &VehicleSelect::vehicles)
       .field("point", &VehicleSelect::point)
@@ -97,7 +91,7 @@ void VehicleSelect::refreshLock() {
 
 void VehicleSelect::refreshPrice() {
   if (ID < 0 || ID >= static_cast<int>(Values.size())) return;
-  if (Text* t = vehiclePriceText.get()) t->text = "Rp. " + std::to_string(Values[ID]);
+  setText(vehiclePriceText, "Rp. " + std::to_string(Values[ID]));
 }
 
 void VehicleSelect::SelectCar() {

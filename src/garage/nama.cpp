@@ -9,12 +9,16 @@ namespace bus {
 
 void nama::describe(ClassBuilder<nama>& c) { c.field("tek", &nama::tek).field("tek2", &nama::tek2); }
 
-void nama::onBegin() { show(); }
+void nama::onBegin() {
+  if (Text* t = tek.get()) default1_ = t->text;
+  if (Text* t = tek2.get()) default2_ = t->text;
+  show();
+}
 
 void nama::show() {
   std::string name = store().getString(keys::ProfileName);
-  if (Text* t = tek.get()) t->text = name;
-  if (Text* t = tek2.get()) t->text = name;
+  setText(tek, name.empty() ? default1_ : name);
+  setText(tek2, name.empty() ? default2_ : name);
 }
 
 }  // namespace bus

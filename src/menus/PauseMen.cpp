@@ -10,11 +10,7 @@
 
 namespace bus {
 
-namespace {
-void show(const Ref<GameObject>& o, bool on) {
-  if (GameObject* obj = o.get()) obj->setActive(on);
-}
-}  // namespace
+namespace {}  // namespace
 
 void PauseMen::describe(ClassBuilder<PauseMen>& c) {
   c.field("PauseMenu", &PauseMen::PauseMenu)
@@ -34,8 +30,8 @@ void PauseMen::describe(ClassBuilder<PauseMen>& c) {
 
 void PauseMen::onCreate() {
   const InputSystem* inputSystem = getComponent<InputSystem>();
-  if (inputSystem && inputSystem->controllType == InputType::Keyboard) show(mobileControlls, false);
-  show(startFade, true);
+  if (inputSystem && inputSystem->controllType == InputType::Keyboard) setActive(mobileControlls, false);
+  setActive(startFade, true);
 }
 
 void PauseMen::onBegin() { startRoutine("fade", fade()); }
@@ -43,7 +39,7 @@ void PauseMen::onBegin() { startRoutine("fade", fade()); }
 TimedRoutine PauseMen::fade() {
   time().timeScale = 1;
   co_await waitSeconds(fadeTime);
-  show(startFade, false);
+  setActive(startFade, false);
   started = true;
 }
 
@@ -55,26 +51,24 @@ void PauseMen::Pause() {
   if (!started) return;
   const GameObject* controls = mobileControlls.get();
   controlsHiddenAtPause_ = controls && !controls->activeSelf();
-  show(PauseMenu, true);
+  setActive(PauseMenu, true);
   time().timeScale = 0;
 }
 
 void PauseMen::Resume() {
   const InputSystem* inputSystem = getComponent<InputSystem>();
   if (inputSystem && inputSystem->controllType == InputType::Mobile && !controlsHiddenAtPause_)
-    show(mobileControlls, true);
+    setActive(mobileControlls, true);
   controlsHiddenAtPause_ = false;
-  show(PauseMenu, false);
+  setActive(PauseMenu, false);
   time().timeScale = 1;
 }
 
-void PauseMen::showLoadingText() {
-  if (Text* t = LoadingText.get()) t->text = "Please Wait...";
-}
+void PauseMen::showLoadingText() { setText(LoadingText, "Please Wait..."); }
 
 void PauseMen::Retry() {
   showLoadingText();
-  show(PauseMenu, false);
+  setActive(PauseMenu, false);
   time().timeScale = 1;
   buttons::loadLevel(*this, scenes().activeSceneName());
 }

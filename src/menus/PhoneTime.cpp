@@ -24,8 +24,8 @@ std::string PhoneTime::dateText(const LocalDateTime& now) {
 
 void PhoneTime::onFrame() {
   const LocalDateTime& now = time().now;
-  if (Text* t = timeTXT.get()) t->text = clockText(now);
-  if (Text* t = dateTXT.get()) t->text = dateText(now);
+  setText(timeTXT, clockText(now));
+  setText(dateTXT, dateText(now));
 }
 
 }  // namespace bus

@@ -1,6 +1,6 @@
 #include "missions/CheckpointManager.h"
 
-#include "body/FlashLight.h"
+#include "driving/FlashLight.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
 
@@ -19,8 +19,7 @@ GameObject* CheckpointManager::at(int index) const {
 }
 
 void CheckpointManager::hideAll() {
-  for (const auto& c : checkpoints)
-    if (GameObject* o = c.get()) o->setActive(false);
+  for (const auto& c : checkpoints) setActive(c, false);
 }
 
 void CheckpointManager::onBegin() { startRoutine("begin", begin()); }

@@ -41,10 +41,10 @@ void CollisionItem::onHit(const Collision& hit) {
   onCounted();
   CanCollid = true;
   startRoutine("coolDown", coolDown());
-  if (Text* t = m->CollistionCountText.get()) t->text = std::to_string(m->CollisionCount);
+  setText(m->CollistionCountText, std::to_string(m->CollisionCount));
   if (m->CollisionCount < kFailingCollision) return;
-  if (GameObject* menu = m->FailedMenu.get()) menu->setActive(true);
-  if (GameObject* controls = m->Controller.get()) controls->setActive(false);
+  setActive(m->FailedMenu, true);
+  setActive(m->Controller, false);
   freezePlayer(scene());
   s.setInt(keys::TotalFailed, s.getInt(keys::TotalFailed) + 1);
   scene().destroy(*m);

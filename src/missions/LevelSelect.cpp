@@ -58,11 +58,11 @@ void LevelSelect::onBegin() {
 void LevelSelect::SelectLevel(int id) {
   if (id >= temp) return;
   tempID = id;
-  if (GameObject* dialog = selectDialog.get()) dialog->setActive(true);
+  setActive(selectDialog, true);
 }
 
 void LevelSelect::SelectLevelNow() {
-  if (GameObject* screen = loading.get()) screen->setActive(true);
+  setActive(loading, true);
   // Chosen from the pause menu: resuming it puts the game back to normal speed.
   if (!inGarage)
     if (PauseMen* pause = gameObject().getComponentInParent<PauseMen>()) pause->Resume();

@@ -12,6 +12,7 @@
 #include "missions/Success.h"
 #include "missions/TimeDown.h"
 #include "missions/Timer.h"
+#include "missions/TrailerConnection.h"
 #include "missions/TriggerFrontBack.h"
 #include "platform/Reflect.h"
 
@@ -31,6 +32,7 @@ void registerMissions(Registry& r) {
   r.add<LevelLoader>("LevelLoader");
   r.add<Success>("Success");
   r.add<Statistics>("Statistics");
+  r.add<TrailerConnection>("TrailerConnection");
 }
 
 }  // namespace bus

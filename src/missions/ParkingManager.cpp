@@ -20,12 +20,6 @@ namespace {
 constexpr std::string_view kCheck = "CheckTimeToFinisheD";
 constexpr float kParkSeconds = 4.0f;
 
-void show(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
-void setText(const Ref<Text>& t, std::string s) {
-  if (Text* text = t.get()) text->text = std::move(s);
-}
 void setMarker(const Ref<MeshRenderer>& r, Rgba c) {
   MeshRenderer* renderer = r.get();
   if (!renderer) return;
@@ -39,7 +33,7 @@ void showTextObject(const Ref<Text>& t, bool on) {
 void freezePlayer(Scene& scene) {
   GameObject* player = scene.findWithTag("Player");
   if (!player) return;
-  if (auto* body = player->getComponent<RigidBody>()) body->isKinematic = true;
+  if (auto* body = player->getComponent<RigidBody>()) body->setKinematic(true);
 }
 
 void ParkingManager::describe(ClassBuilder<ParkingManager>& c) {
@@ -91,7 +85,7 @@ void ParkingManager::describe(ClassBuilder<ParkingManager>& c) {
 void ParkingManager::onBegin() { startRoutine("begin", begin()); }
 
 TimedRoutine ParkingManager::begin() {
-  show(TimeDownMenu, timeLimit);
+  setActive(TimeDownMenu, timeLimit);
   endTime = static_cast<float>(time().time) + kParkSeconds;
   setText(CountDownText, "3");
   AudioSource& source = gameObject().addComponent<AudioSource>();
@@ -113,7 +107,7 @@ void ParkingManager::onFrame() {
     isFinish = true;
     setMarker(ParkRenderer, Rgba{0, 1, 0, 1});
     if (canLoadinnn) {
-      show(TimerCountMen, true);
+      setActive(TimerCountMen, true);
       showTextObject(CountDownText, true);
     }
     float left = std::trunc(endTime - now);
@@ -121,7 +115,7 @@ void ParkingManager::onFrame() {
   } else {
     cancelCheck();
     isFinish = false;
-    show(TimerCountMen, false);
+    setActive(TimerCountMen, false);
     endTime = now + kParkSeconds;
     setText(CountDownText, "3");
     setMarker(ParkRenderer, Rgba::white());
@@ -162,7 +156,7 @@ void ParkingManager::finish() {
     s.setInt(keys::Money, s.getInt(keys::Money) + r.coins);
     setText(FinishScoreText, "Awarded Coins : " + std::to_string(r.coins));
     if (r.star) {
-      show(*r.star, true);
+      setActive(*r.star, true);
       s.setInt(keys::compose(keys::Star, level), r.stars);
     }
     playResult(*r.clip);
@@ -182,7 +176,7 @@ void ParkingManager::finish() {
     s.setInt(keys::LevelNum, s.getInt(keys::LevelNum) + 1);
     s.setInt(keys::PassedLevels, s.getInt(keys::PassedLevels) + 1);
   }
-  show(FinishMenu, true);
+  setActive(FinishMenu, true);
   hideCountdownAndControls();
 }
 
@@ -207,9 +201,9 @@ void ParkingManager::playResult(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void ParkingManager::hideCountdownAndControls() {
-  show(TimerCountMen, false);
+  setActive(TimerCountMen, false);
   showTextObject(CountDownText, false);
-  show(Controller, false);
+  setActive(Controller, false);
 }
 
 void ParkingManager::TimeDown() {
@@ -229,7 +223,7 @@ void ParkingManager::TimeFailed() {
   timedOut_ = true;
   cancelCheck();
   playResult(clipLost);
-  show(FailedMenu, true);
+  setActive(FailedMenu, true);
   KeyValueStore& s = store();
   s.setInt(keys::TotalFailed, s.getInt(keys::TotalFailed) + 1);
   hideCountdownAndControls();

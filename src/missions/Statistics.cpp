@@ -25,19 +25,16 @@ void Statistics::describe(ClassBuilder<Statistics>& c) {
 
 void Statistics::LoadState() {
   const KeyValueStore& s = store();
-  auto put = [](const Ref<Text>& label, std::string text) {
-    if (Text* t = label.get()) t->text = std::move(text);
-  };
-  put(TotalPassed, std::to_string(s.getInt(keys::TotalPassed)));
-  put(TotalFailed, std::to_string(s.getInt(keys::TotalFailed)));
-  put(PassedLevels, std::to_string(s.getInt(keys::PassedLevels)));
-  put(TotalCollisions, std::to_string(s.getInt(keys::TotalCollisions)));
+  setText(TotalPassed, std::to_string(s.getInt(keys::TotalPassed)));
+  setText(TotalFailed, std::to_string(s.getInt(keys::TotalFailed)));
+  setText(PassedLevels, std::to_string(s.getInt(keys::PassedLevels)));
+  setText(TotalCollisions, std::to_string(s.getInt(keys::TotalCollisions)));
   // The balance the player earns and spends: nothing in the game fills the old "Coins" key.
-  put(TotalScores, std::to_string(s.getInt(keys::Money)) + " $");
+  setText(TotalScores, std::to_string(s.getInt(keys::Money)) + " $");
   Slider* bar = levelXP.get();
   if (!bar) return;
   bar->value = Clamp(static_cast<float>(s.getInt(keys::LevelXP)), 0.0f, bar->maxValue);
-  put(levelXpTXT, plainNumber(bar->value));
+  setText(levelXpTXT, plainNumber(bar->value));
 }
 
 }  // namespace bus

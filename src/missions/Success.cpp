@@ -29,9 +29,7 @@ TimedRoutine Success::begin() {
   manager = referee ? referee->getComponent<ParkingManager>() : nullptr;
 }
 
-void Success::showLoading() {
-  if (Text* t = LoadingTXT.get()) t->text = "Loading...";
-}
+void Success::showLoading() { setText(LoadingTXT, "Loading..."); }
 
 void Success::askForInterstitial() {
   if (AdManager1* ads = AdManager1::instance(services())) ads->showInterstitial();

@@ -33,7 +33,7 @@ void TimeDown::onFrame() {
     minutes = 0;
     shown = "0:00";
   }
-  if (Text* t = _text.get()) t->text = shown;
+  setText(_text, shown);
   if (minutes > 0 || seconds > 0) return;
   ranOut_ = true;
   if (auto* m = level_.get()) m->TimeFailed();

@@ -147,6 +147,11 @@ T* SceneComponent::getComponent() const {
   return object_->getComponent<T>();
 }
 
+/// Shows or hides the object a scene field names; nothing when it names none.
+inline void setActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* o = object.get()) o->setActive(active);
+}
+
 // Inline: every frame pass asks it of every component it visits.
 inline bool SceneComponent::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->activeInHierarchy() && !destroyed();

@@ -2,6 +2,7 @@
 // The services a component reaches through its scene: never globals, so that several runtimes can
 // run side by side in one process.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,6 +86,9 @@ class Physics {
     (void)to;
     return std::nullopt;
   }
+  /// A number that changes whenever a solid may have come, gone or moved, so that a query asked
+  /// again with a number unchanged has the same answer; none when the engine cannot tell.
+  virtual std::optional<std::uint64_t> solidsVersion() const { return std::nullopt; }
 };
 
 class Camera;

@@ -11,11 +11,13 @@ const Lifetime& lifetimeOf(const Transform& t) { return t.gameObject().lifetime_
 void Transform::moved() {
   if (stale_) return;
   stale_ = true;
+  poseChanged_ = true;
   for (Transform* c : children_) c->moved();
 }
 
 void Transform::turned() {
   if (stale_) return;
+  poseChanged_ = true;
   for (Transform* c : children_) c->moved();
   // A fresh transform has fresh parents.
   worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;

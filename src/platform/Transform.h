@@ -98,6 +98,15 @@ class Transform {
   bool isChildOf(const Transform& other) const;
   int siblingIndex() const;
 
+  /// For the physics engine: whether the world pose changed (by a write here or above) since the
+  /// last call, which then forgets it. A write of the pose the transform holds is no change.
+  bool takePoseChange() {
+    if (stale_) refreshWorld();
+    bool changed = poseChanged_;
+    poseChanged_ = false;
+    return changed;
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -119,6 +128,9 @@ class Transform {
   // camera and renderer each frame, and walking the chain each time dominated night frames.
   // Invariant: a stale transform has only stale children.
   mutable bool stale_ = true;
+  // Set with stale_ and cleared only on a fresh transform, so a stale transform is always marked and
+  // moved() may stop at one.
+  bool poseChanged_ = true;
   mutable Vec3 worldPosition_{};
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};

@@ -2,15 +2,9 @@
 
 #include "platform/Reflect.h"
 #include "state/MainUtility.h"
-#include "state/UpgradeLoader.h"
-#include "state/VehicleLoader.h"
 
 namespace bus {
 
-void registerState(Registry& r) {
-  r.add<MainUtility>("MainUtility");
-  r.add<VehicleLoader>("VehicleLoader");
-  r.add<UpgradeLoader>("UpgradeLoader");
-}
+void registerState(Registry& r) { r.add<MainUtility>("MainUtility"); }
 
 }  // namespace bus

@@ -24,6 +24,9 @@ inline constexpr std::string_view Speed = "Speed";
 inline constexpr std::string_view Brake = "Brake";
 inline constexpr std::string_view CarColor = "CarColor";
 inline constexpr std::string_view NeonColor = "NeonColor";
+/// V + Livery = the body livery fitted to vehicle V (0: none); the other extras name their stems in
+/// the scene.
+inline constexpr std::string_view Livery = "livery";
 
 // Accessories: V + stem + I = 3 when item I is owned for vehicle V; V + selected = the item fitted.
 inline constexpr std::string_view Ring = "Ring";

@@ -7,6 +7,7 @@
 #include "ads/Interstitial.h"
 #include "engine/ads/SimulatedAds.h"
 #include "platform/Overlay.h"
+#include "platform/ReflectJson.h"
 #include "support/TestScene.h"
 
 namespace bus {

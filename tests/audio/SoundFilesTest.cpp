@@ -15,6 +15,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundFiles.h"
 #include "engine/audio/SdlAudio.h"
+#include "platform/ReflectJson.h"
 #include "platform/audio/AudioSource.h"
 #include "support/TempDir.h"
 #include "support/TestScene.h"

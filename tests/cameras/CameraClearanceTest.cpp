@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "cameras/CameraMove.h"
-#include "cameras/SmoothFollow.h"
+#include "driving/SmoothFollow.h"
 #include "engine/physics/BulletPhysics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -19,13 +19,14 @@ struct Block {
 };
 
 /// Where the camera stands after a second with the bus at the origin, facing +z, and `block` behind it.
-Vec3 cameraAfterASecond(bool chase, std::optional<Block> block) {
+/// `moved`, when given, is called after that second, and the camera's place after one more returned.
+Vec3 cameraAfterASecond(bool chase, std::optional<Block> block, void (*moved)(GameObject& wall) = nullptr) {
   test::TestScene t;
   t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
   t.store().setInt("Loaded", 7);  // no reload on the chase camera's start
   GameObject& bus = t.object("Bus");
   bus.setTag("Player");
-  bus.addComponent<RigidBody>().isKinematic = true;
+  bus.addComponent<RigidBody>().setKinematic(true);
   auto& hull = bus.addComponent<BoxCollider>();  // the look point lies inside the bus: not a wall
   hull.center = {0, 1.5f, 0};
   hull.size = {2.5f, 3, 11};
@@ -47,6 +48,10 @@ Vec3 cameraAfterASecond(bool chase, std::optional<Block> block) {
     orbit.newXValue = 0;
   }
   t.step(60);
+  if (moved && block) {
+    moved(*t.scene().find("Wall"));
+    t.step(60);
+  }
   return cam.transform().position();
 }
 
@@ -69,6 +74,20 @@ TEST(CameraClearance, AFollowingCameraComesInFrontOfAWallOrAHouseBehindTheBus) {
     const Vec3 p = cameraAfterASecond(c.chase, c.block);
     EXPECT_GT(p.z, c.nearFace);
     EXPECT_LT(p.z, c.nearFace + 1.0f);  // but no nearer the bus than it must
+  }
+}
+
+// A camera standing still keeps its last answer only while nothing solid moves.
+TEST(CameraClearance, AWallMovedInOrOutBehindAStillBusCounts) {
+  const Block wall{{0, 2, -8}, {10, 6, 0.5f}};
+  const Block away{{0, 2, 500}, {10, 6, 0.5f}};
+  for (bool chase : {false, true}) {
+    SCOPED_TRACE(chase ? "chase" : "orbit");
+    const Vec3 open = cameraAfterASecond(chase, std::nullopt);
+    const Vec3 in = cameraAfterASecond(chase, away, [](GameObject& w) { w.transform().setPosition({0, 2, -8}); });
+    EXPECT_GT(in.z, -7.75f);
+    const Vec3 out = cameraAfterASecond(chase, wall, [](GameObject& w) { w.transform().setPosition({0, 2, 500}); });
+    EXPECT_NEAR(out.z, open.z, 0.01f);
   }
 }
 

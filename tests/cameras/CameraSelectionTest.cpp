@@ -7,6 +7,7 @@
 #include "cameras/GarageCamera.h"
 #include "cameras/MenuCamera.h"
 #include "cameras/cameraposition.h"
+#include "platform/ReflectJson.h"
 #include "platform/render/Camera.h"
 #include "support/TestScene.h"
 

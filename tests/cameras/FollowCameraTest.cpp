@@ -4,9 +4,9 @@
 #include <fstream>
 #include <string>
 
-#include "cameras/SmoothFollow.h"
 #include "cameras/SmoothFollow1.h"
 #include "cameras/SmoothFollow2.h"
+#include "driving/SmoothFollow.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "support/TestScene.h"
@@ -77,7 +77,7 @@ TEST_F(Chase, FieldOfViewFollowsTheSpeedWithinItsLimits) {
   } cases[] = {{0, 0, 60}, {20, 44.7387f, 68.9477f}, {35, 78.2928f, 74}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.metresPerSecond);
-    body->velocity = {0, 0, c.metresPerSecond};
+    body->setVelocity({0, 0, c.metresPerSecond});
     t.step(60);
     EXPECT_NEAR(follow->speed, c.mph, 1e-3);
     EXPECT_NEAR(cam->fieldOfView, c.fov, 1e-3);
@@ -86,7 +86,7 @@ TEST_F(Chase, FieldOfViewFollowsTheSpeedWithinItsLimits) {
 }
 
 TEST_F(Chase, TurnsTheShortWayRoundThroughNorth) {
-  body->velocity = {0, 0, 20};
+  body->setVelocity({0, 0, 20});
   bus->transform().setEulerAngles({0, 350, 0});
   t.step(300);
   ASSERT_NEAR(DeltaAngle(camYaw(), 350), 0, 0.01);

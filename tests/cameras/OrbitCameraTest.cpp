@@ -135,7 +135,7 @@ TEST(OrbitCamera, CameraMoveTakesThePlayerAfterTheStartWait) {
   t.step();
   EXPECT_NEAR(orbit.x, 60, 1e-3f);
   EXPECT_NEAR(orbit.y, 20, 1e-3f);
-  EXPECT_TRUE(body.freezeRotation);
+  EXPECT_TRUE(body.freezeRotation());
   EXPECT_FALSE(orbit.target);
   t.step(25);  // 0.3 s has passed
   EXPECT_EQ(orbit.target.get(), &bus.transform());
@@ -165,10 +165,10 @@ TEST(OrbitCamera, MembersDifferInGuardFreezeAndTarget) {
   bare.addComponent<CameraMove>().target = cabin.transform();
 
   t.step(40);
-  EXPECT_TRUE(garageBody.freezeRotation);
+  EXPECT_TRUE(garageBody.freezeRotation());
   EXPECT_FALSE(garageOrbit.target);
   EXPECT_NEAR(garageOrbit.x, 30, 1e-3f);
-  EXPECT_FALSE(cabinBody.freezeRotation);
+  EXPECT_FALSE(cabinBody.freezeRotation());
   EXPECT_EQ(cabinOrbit.target.get(), &cabin.transform());
   EXPECT_NEAR(Vec3::Distance(cabin.transform().position(), {1, 2, 3}), 0, 1e-4f);
   EXPECT_NEAR(Quat::Angle(cabin.transform().rotation(), Quat::Euler(10, -15, 0)), 0, 0.05f);

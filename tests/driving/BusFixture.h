@@ -52,7 +52,7 @@ struct TestBus {
   }
 
   /// Forward speed in mph along the bus's own z axis (negative: rolling backwards).
-  void setSpeed(float mph) { body->velocity = root->transform().forward() * (mph / kMph); }
+  void setSpeed(float mph) { body->setVelocity(root->transform().forward() * (mph / kMph)); }
 };
 
 }  // namespace bus::test

@@ -14,6 +14,7 @@
 #include "garage/AccessoryHolder.h"
 #include "garage/ItemType.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/widgets/Button.h"
 #include "state/StoredKeys.h"
 #include "support/TestScene.h"
 
@@ -206,6 +207,62 @@ TEST(ChosenBus, FittedRimsAndTyresSitOnEveryTurningWheel) {
       ASSERT_TRUE(part && wheel);
       EXPECT_EQ(part->transform().parent(), wheel);
       EXPECT_TRUE(part->activeInHierarchy());
+    }
+  }
+}
+
+// The customisation menu's livery buttons step the bus on show through its liveries and extras, per
+// bus, and the bus drives off wearing them.
+TEST(ChosenBus, LiveriesAndExtrasChosenInTheGarageRideAlong) {
+  test::TestScene t;
+  KeyValueStore& s = t.store();
+  s.setInt(keys::FirstRun, keys::kYes);
+  s.setInt(keys::compose(keys::Car, 2), keys::kYes);
+  s.setInt(keys::CarID, 2);
+  t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+  ASSERT_TRUE(t.runtime().loadSceneNow("Garage"));
+  t.step(2);
+  auto press = [&](std::string button, int times) {
+    GameObject* canvas = t.scene().find("Canvas");
+    Transform* o = canvas ? canvas->transform().find(button) : nullptr;
+    Button* b = o ? o->gameObject().getComponent<Button>() : nullptr;
+    ASSERT_TRUE(b) << button;
+    for (int i = 0; i < times; ++i) b->press();
+  };
+  press("MainMenu/Customize", 1);
+  t.step();
+  const std::string menu = "CustomizeMenu/Livery/";
+  press(menu + "Body", 2);  // the band, then the stripes
+  press(menu + "Rims", 1);
+  press(menu + "MudFlaps", 1);
+  press(menu + "RunningText", 1);
+  press(menu + "Strobe", 3);  // on, off, on
+  press(menu + "TV", 2);      // on, off
+  EXPECT_EQ(s.getInt("2livery"), 2);
+  EXPECT_EQ(s.getInt("2strobo"), 1);
+  EXPECT_EQ(s.getInt("2tv"), 0);
+  EXPECT_EQ(s.getInt("3strobo"), 0);
+
+  // What shows, in the garage and then on the road.
+  const std::pair<const char*, bool> expected[] = {
+      {"Coachwork/LiveryBand", false},  {"Coachwork/LiveryStripes", true},
+      {"ModelFL/Hub/RimCap", true},     {"ModelRR/Hub/RimCap", true},
+      {"MudFlaps/kepet0/Livery", true}, {"Coachwork/RunningText", true},
+      {"Coachwork/Strobes", true},      {"Cabin/TV", false},
+  };
+  for (const char* scene : {"Garage", "Day_Scene"}) {
+    SCOPED_TRACE(scene);
+    if (std::string(scene) != "Garage") {
+      ASSERT_TRUE(t.runtime().loadSceneNow(scene));
+      t.step(2);
+    }
+    GameObject* bus = t.scene().findWithTag("Player");
+    ASSERT_TRUE(bus);
+    EXPECT_EQ(bus->name().substr(0, 4), "Bus2");
+    for (const auto& [path, shown] : expected) {
+      Transform* part = bus->transform().find(path);
+      ASSERT_TRUE(part) << path;
+      EXPECT_EQ(part->gameObject().activeSelf(), shown) << path;
     }
   }
 }

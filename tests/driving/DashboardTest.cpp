@@ -38,7 +38,7 @@ struct Dashboard : ::testing::Test {
 
 TEST_F(Dashboard, SpeedReadoutAndNeedles) {
   bus.transform().setEulerAngles({0, 30, 0});
-  body.velocity = {0, 0, 10};
+  body.setVelocity({0, 0, 10});
   t.step(2);  // the needles show the previous frame's speed
   EXPECT_EQ(speedText.text, "40 km/h");
   EXPECT_NEAR(
@@ -55,7 +55,7 @@ TEST_F(Dashboard, SpeedRoundsHalvesToEven) {
   } cases[] = {
       {2.5f, "10 km/h"}, {0.125f, "0 km/h"}, {0.375f, "2 km/h"}, {0.625f, "2 km/h"}, {0.2f, "1 km/h"}};
   for (auto [mps, shown] : cases) {
-    body.velocity = {mps, 0, 0};
+    body.setVelocity({mps, 0, 0});
     t.step();
     EXPECT_EQ(speedText.text, shown) << mps;
   }
@@ -83,7 +83,7 @@ TEST_F(Dashboard, FuelDrainsWithTimeAndStopsAtEmpty) {
 
 TEST_F(Dashboard, RunawayValuesStayInRange) {
   dash.bensin = -1e30f;
-  body.velocity = {3e38f, 3e38f, 0};
+  body.setVelocity({3e38f, 3e38f, 0});
   t.step();
   EXPECT_EQ(dash.fuel, 0);
   EXPECT_EQ(dash.kaemha, std::numeric_limits<int>::max());
@@ -135,6 +135,45 @@ TEST(FuelStation, StopsThePlayerAndShowsThePanel) {
   EXPECT_TRUE(in.handBrake);
   EXPECT_FLOAT_EQ(in.motorInput, 0);
   EXPECT_TRUE(panel.activeSelf());
+}
+
+// The pumps sell at the station's price from the balance: a full tank when it pays, else as many
+// litres as it buys, and the screen says which.
+TEST_F(Dashboard, TheStationSellsFuelFromTheBalanceAsFarAsItGoes) {
+  struct Case {
+    int price, balance;
+    float inTank;
+    int balanceAfter;
+    float tankAfter;
+    const char* receipt;
+  } cases[] = {
+      // 189.5 L: a part litre costs a whole rupiah.
+      {3, 1000, 10.5f, 431, 200, "Paid Rp. 569 for 190 L, Rp. 431 left"},
+      {3, 300, 10, 0, 110, "Rp. 300 bought only 100 L: the tank is not full"},
+      {3, 0, 10, 0, 10, "No money for fuel"},
+      {3, -50, 10, -50, 10, "No money for fuel"},
+      {3, 500, 200, 500, 200, "The tank is full"},
+      {0, 0, 10, 0, 200, "The tank is full"},  // a free station
+  };
+  auto& station = t.object("Station").addComponent<spbu>();
+  GameObject& receiptObject = t.object("Receipt");
+  Text& receipt = receiptObject.addComponent<Text>();
+  receiptObject.setActive(false);
+  station.receiptText = receipt;
+  station.receiptSeconds = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.receipt);
+    station.pricePerLitre = c.price;
+    t.store().setInt("rp", c.balance);
+    dash.bensin = c.inTank;
+    station.refuel();
+    EXPECT_EQ(t.store().getInt("rp"), c.balanceAfter);
+    EXPECT_FLOAT_EQ(dash.bensin, c.tankAfter);
+    EXPECT_EQ(receipt.text, c.receipt);
+    EXPECT_TRUE(receiptObject.activeSelf());
+  }
+  t.step(70);  // the receipt goes after its second
+  EXPECT_FALSE(receiptObject.activeSelf());
 }
 
 // A bus stop sets the parking brake: the lamp holds while it does, and the first GAS it holds back

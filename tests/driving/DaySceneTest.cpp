@@ -67,7 +67,7 @@ TEST_F(DayScene, ScriptedDriveShiftsReachesTopSpeedAndBrakesToAStopOnTheMainStre
     if (firstShiftMph < 0 && car->currentGear == 1) firstShiftMph = car->currentSpeed;
     topMph = std::max(topMph, car->currentSpeed);
     minUp = std::min(minUp, uprightness());
-    sawHighDrag |= car->gameObject().getComponent<RigidBody>()->drag == 0.3f;
+    sawHighDrag |= car->gameObject().getComponent<RigidBody>()->drag() == 0.3f;
     if (frame % 60 == 0) {
       float pitch = std::min(1.7f, audio.ULerp(0.4343f, 1.7f, car->Revs));
       EXPECT_NEAR(audio.audioSource->pitch, pitch, 0.05f);

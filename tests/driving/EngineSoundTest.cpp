@@ -2,6 +2,7 @@
 
 #include "BusFixture.h"
 #include "driving/VehicleHorn.h"
+#include "platform/ReflectJson.h"
 #include "platform/physics/Collision.h"
 
 namespace bus {

@@ -6,6 +6,7 @@
 #include "driving/InputSystem.h"
 #include "driving/VehicleController2017.h"
 #include "engine/physics/BulletPhysics.h"
+#include "platform/ReflectJson.h"
 #include "platform/physics/RigidBody.h"
 #include "state/StoredKeys.h"
 #include "support/TestScene.h"
@@ -65,7 +66,7 @@ TEST(HillStart, EveryBusPullsAwayUpATwelvePercentStreetOnTheTouchPedals) {
     for (int frame = 1; frame <= 60 * 15 && took < 0; ++frame) {
       t.step();
       rolledBack = std::max(rolledBack, -Vec3::Dot(car->transform().position() - held, uphill));
-      if (Vec3::Dot(car->rigid->velocity, uphill) * 3.6f >= 10) took = static_cast<float>(frame) / 60;
+      if (Vec3::Dot(car->rigid->velocity(), uphill) * 3.6f >= 10) took = static_cast<float>(frame) / 60;
     }
     EXPECT_LT(rolledBack, 0.5f);
     EXPECT_GT(took, 0) << "never reached 10 km/h";

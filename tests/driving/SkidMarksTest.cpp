@@ -164,8 +164,8 @@ TEST(SkidMarks, AHardTurnOnBulletLeavesMarksThatGoAway) {
     marks.skidMarkTemplate = mark;
   }
   w.seconds(0.5f);
-  car.body->velocity = {0, 0, 16};
-  car.body->angularVelocity = {0, 2, 0};  // flicked into the turn: the tail steps out
+  car.body->setVelocity({0, 0, 16});
+  car.body->setAngularVelocity({0, 2, 0});  // flicked into the turn: the tail steps out
   car.steer(35);
   // The hand brake locks the rear wheels, so the tail steps out.
   car.wheels[2]->brakeTorque = car.wheels[3]->brakeTorque = 5000;

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "driving/UpgradeLoader.h"
 #include "driving/VehicleController2017.h"
+#include "driving/VehicleLoader.h"
+#include "platform/ReflectJson.h"
 #include "state/StoredKeys.h"
-#include "state/UpgradeLoader.h"
-#include "state/VehicleLoader.h"
 #include "support/TestScene.h"
 
 namespace bus {

@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "BusFixture.h"
-#include "body/FlashLight.h"
 #include "cameras/CameraManager.h"
+#include "driving/FlashLight.h"
 #include "driving/Trailer.h"
 #include "driving/TrailerCamera.h"
-#include "driving/TrailerConnection.h"
 #include "missions/CheckpointManager.h"
 #include "missions/ParkingManager.h"
 #include "missions/ParkingTrigger.h"
+#include "missions/TrailerConnection.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/render/Camera.h"
@@ -254,7 +254,7 @@ TEST(TrailerConnection, BackingOntoTheTrailerCouplesItThroughTheJoint) {
     wc.damper = 2500;
     t.Wheel_Colliders.push_back(wc);
   }
-  trailer.addComponent<RigidBody>().mass = 600;
+  trailer.addComponent<RigidBody>().setMass(600);
   auto& joint = trailer.addComponent<ConfigurableJoint>();
   joint.anchor = {0, 0, 2.5f};
   joint.xMotion = joint.yMotion = joint.zMotion = JointMotion::Locked;

@@ -80,7 +80,7 @@ TEST_F(Controller, DragSwitchesAtTopSpeed) {
   } cases[] = {{73.9f, 0.03f}, {74.01f, 0.3f}, {120, 0.3f}, {0, 0.03f}};
   for (auto [mph, drag] : cases) {
     drive(mph, 1);
-    EXPECT_FLOAT_EQ(bus.body->drag, drag) << mph;
+    EXPECT_FLOAT_EQ(bus.body->drag(), drag) << mph;
   }
 }
 

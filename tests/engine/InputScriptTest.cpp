@@ -2,6 +2,7 @@
 
 #include "engine/headless/InputScript.h"
 #include "platform/Input.h"
+#include "platform/ReflectJson.h"
 #include "support/TestScene.h"
 
 namespace bus {

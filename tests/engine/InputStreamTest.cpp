@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/headless/InputScript.h"
+#include "platform/ReflectJson.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/WheelCollider.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestScene.h"
+#include "platform/ReflectJson.h"
 
 namespace bus {
 namespace {

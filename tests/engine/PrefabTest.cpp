@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/store/MemoryStore.h"
 #include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 #include "platform/assets/Material.h"
 #include "platform/render/MeshRenderer.h"
 

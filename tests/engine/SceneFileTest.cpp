@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/widgets/Button.h"

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 #include "platform/Time.h"
 #include "support/TestScene.h"
 

@@ -6,6 +6,7 @@
 #include "garage/ItemType.h"
 #include "garage/T_Money.h"
 #include "garage/T_Shop.h"
+#include "platform/ReflectJson.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/widgets/Text.h"
 

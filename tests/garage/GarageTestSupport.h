@@ -10,6 +10,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
+#include "platform/ReflectJson.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Text.h"
 #include "support/TestScene.h"

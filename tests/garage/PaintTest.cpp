@@ -6,6 +6,7 @@
 #include "garage/NeonColorLoader.h"
 #include "garage/NeonColorPicker.h"
 #include "garage/color.h"
+#include "platform/ReflectJson.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace bus {

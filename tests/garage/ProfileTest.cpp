@@ -5,6 +5,7 @@
 
 #include "garage/GarageTestSupport.h"
 #include "garage/Submit.h"
+#include "platform/ReflectJson.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/widgets/Dropdown.h"
 #include "platform/widgets/Image.h"
@@ -305,6 +306,16 @@ TEST(ProfileName, SavedNameIsShownInTheGarage) {
   EXPECT_EQ(textAt(t, "Shown"), "Joko");
   EXPECT_EQ(textAt(t, "B"), "Joko");  // the customisation menu's copy follows at once
   EXPECT_EQ(t.store().getString("namapro"), "Joko");
+}
+
+// A new player has no name stored: the plate keeps its own lettering rather than going blank.
+TEST(ProfileName, NoNameStoredKeepsThePlatesOwnText) {
+  test::TestScene t;
+  t.load({{"objects",
+           {{{"name", "Profile"}, {"components", {{{"nama", {{"tek", link("Plate")}}}}}}},
+            {{"name", "Plate"}, {"components", {{{"Text", {{"text", "B 2027 BUS"}}}}}}}}}});
+  t.step();
+  EXPECT_EQ(textAt(t, "Plate"), "B 2027 BUS");
 }
 
 TEST(ProfileName, GarageShowsTheAvatarChosenOnTheProfileScreen) {

@@ -4,6 +4,7 @@
 #include "garage/T_Money.h"
 #include "garage/UpgradeSystem.h"
 #include "garage/VehicleSelect.h"
+#include "platform/ReflectJson.h"
 #include "platform/audio/AudioSource.h"
 
 namespace bus {

@@ -6,6 +6,7 @@
 #include "garage/T_Money.h"
 #include "garage/VehicleSelect.h"
 #include "platform/Input.h"
+#include "platform/ReflectJson.h"
 #include "platform/audio/AudioSource.h"
 #include "state/StoredKeys.h"
 

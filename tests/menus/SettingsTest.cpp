@@ -5,6 +5,7 @@
 
 #include "menus/Settings.h"
 #include "menus/SettingsLoader.h"
+#include "platform/ReflectJson.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Bloom.h"

@@ -69,9 +69,7 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   ASSERT_EQ(layoutsShown(), "100000");
   EXPECT_FALSE(shown("Canvas/TimePanel"));
   // The lot has no fuel station, so the dashboard offers no refuelling.
-  Transform* refuel = car->transform().find("Dashboard/RefuelButton");
-  ASSERT_TRUE(refuel);
-  EXPECT_FALSE(refuel->gameObject().activeSelf());
+  EXPECT_FALSE(car->transform().find("Dashboard/RefuelButton"));
   auto* checkpoints = find("Layouts/Level0/Checkpoints")->getComponent<CheckpointManager>();
 
   // Creep up to the bay 40 m ahead, slowing as it nears, then hold the parking brake.
@@ -115,7 +113,7 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   EXPECT_EQ(key("LevelNum"), 2);
   EXPECT_EQ(key("PassedLevels"), 1);
   EXPECT_EQ(key("TotalPassed"), 1);
-  EXPECT_TRUE(car->gameObject().getComponent<RigidBody>()->isKinematic);
+  EXPECT_TRUE(car->gameObject().getComponent<RigidBody>()->isKinematic());
   EXPECT_FALSE(shown("Canvas/Controls"));
   EXPECT_FALSE(shown("Canvas/CountPanel"));
   // The drive's clock stopped at the finish.
@@ -140,7 +138,7 @@ TEST_F(DayCar, ABotParksTheBusInTheFirstLayoutAndTheResultMenuGoesOn) {
   car = t.scene().findObjectOfType<VehicleController2017>();
   ASSERT_TRUE(car);
   EXPECT_NEAR(busZ(), 0, 0.5f);
-  EXPECT_FALSE(car->gameObject().getComponent<RigidBody>()->isKinematic);
+  EXPECT_FALSE(car->gameObject().getComponent<RigidBody>()->isKinematic());
 }
 
 TEST_F(DayCar, TheTimedLayoutFailsWhenTheClockRunsOut) {
@@ -161,7 +159,7 @@ TEST_F(DayCar, TheTimedLayoutFailsWhenTheClockRunsOut) {
   EXPECT_EQ(text("Canvas/TimePanel/Clock"), "00:00");
   EXPECT_EQ(key("TotalFailed"), 1);
   EXPECT_EQ(key("LevelNum"), 1);
-  EXPECT_TRUE(car->gameObject().getComponent<RigidBody>()->isKinematic);
+  EXPECT_TRUE(car->gameObject().getComponent<RigidBody>()->isKinematic());
   EXPECT_FALSE(shown("Canvas/Controls"));
   EXPECT_TRUE(beeper->activeSelf());
   EXPECT_FALSE(beeper->activeInHierarchy());
@@ -198,7 +196,7 @@ TEST_F(DayCar, RammingAParkedCarFourTimesFailsTheLevel) {
   EXPECT_EQ(text("Canvas/Hits/Count"), "4");
   EXPECT_EQ(key("TotalFailed"), 1);
   EXPECT_FALSE(find("Layouts/Level2/Manager")->getComponent<ParkingManager>());
-  EXPECT_TRUE(car->gameObject().getComponent<RigidBody>()->isKinematic);
+  EXPECT_TRUE(car->gameObject().getComponent<RigidBody>()->isKinematic());
   EXPECT_FALSE(shown("Canvas/Controls"));
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MissionFixture.h"
-#include "body/FlashLight.h"
+#include "driving/FlashLight.h"
 #include "missions/Checkpoint.h"
 #include "missions/CheckpointManager.h"
 #include "missions/CollisionItem.h"
@@ -69,7 +69,7 @@ TEST(CollisionItem, TheFourthHitFailsTheLevelEvenWhileParked) {
   post.onHit(hitBy(l.bus));
   EXPECT_TRUE(l.failedMenu.activeSelf());
   EXPECT_FALSE(l.controls.activeSelf());
-  EXPECT_TRUE(l.body.isKinematic);
+  EXPECT_TRUE(l.body.isKinematic());
   EXPECT_EQ(l.key("TotalFailed"), 1);
   l.seconds(4);
   EXPECT_EQ(l.referee.getComponent<ParkingManager>(), nullptr);

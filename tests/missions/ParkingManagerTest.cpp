@@ -47,7 +47,7 @@ TEST(ParkingManager, StandingFourSecondsInTheSpaceFinishesAndAnyExitRestartsTheC
   EXPECT_FALSE(l.countPanel.activeSelf());
   EXPECT_FALSE(l.countDown.gameObject().activeSelf());
   EXPECT_FALSE(l.controls.activeSelf());
-  EXPECT_TRUE(l.body.isKinematic);
+  EXPECT_TRUE(l.body.isKinematic());
   EXPECT_EQ(l.key("TotalPassed"), 1);
 }
 
@@ -82,7 +82,7 @@ TEST(ParkingManager, ScoresTheFinishByItsCollisions) {
     EXPECT_EQ(l.result()->clip, c.won ? l.won : l.lost);
     EXPECT_TRUE(l.result()->isPlaying());
     EXPECT_EQ(l.result()->spatialBlend, 0);
-    EXPECT_TRUE(l.body.isKinematic);
+    EXPECT_TRUE(l.body.isKinematic());
     // Even the three-collision finish passes and unlocks the next level.
     EXPECT_EQ(l.key("TotalPassed"), 1);
     EXPECT_EQ(l.key("LevelNum"), 4);
@@ -166,7 +166,7 @@ TEST(ParkingManager, TimeLimitRunsOutAndFailsTheLevel) {
     EXPECT_EQ(l.clock.text, "00:00");
     EXPECT_EQ(l.key("TotalFailed"), 1);
     EXPECT_FALSE(l.controls.activeSelf());
-    EXPECT_TRUE(l.body.isKinematic);
+    EXPECT_TRUE(l.body.isKinematic());
     EXPECT_FALSE(l.m.enabled());
     EXPECT_EQ(l.result()->clip, l.lost);
     l.seconds(5);

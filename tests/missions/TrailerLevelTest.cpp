@@ -84,7 +84,7 @@ TEST_F(TrailerLevel, TheParkedTrailerStandsStillAndLevelUntilTheBusBacksOntoItsH
   pedal("Rem", true);
   ASSERT_EQ(joint->connectedBody.get(), &body) << "bus at z " << car->transform().position().z;
   EXPECT_TRUE(trailer->transform().isChildOf(car->transform()));
-  EXPECT_FALSE(trailer->getComponent<RigidBody>()->isKinematic);
+  EXPECT_FALSE(trailer->getComponent<RigidBody>()->isKinematic());
   EXPECT_TRUE(trailer->getComponent<Trailer>()->isActive);
   EXPECT_EQ(checkpoints->currentCheckpoint, 1);
   EXPECT_TRUE(shown("Layouts/Level5/Checkpoints/CP1"));

@@ -23,10 +23,10 @@ TEST(BulletBodies, FallAndRestOnEitherGround) {
       w.box("Floor", {0, -0.5f, 0}, {40, 1, 40});
     RigidBody& b = w.ball("Ball", {0, 5, 0});
     w.seconds(0.5f);
-    EXPECT_LT(b.velocity.y, -1.0f);  // falling
+    EXPECT_LT(b.velocity().y, -1.0f);  // falling
     w.seconds(3);
     EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
-    EXPECT_LT(b.velocity.magnitude(), 0.05f);
+    EXPECT_LT(b.velocity().magnitude(), 0.05f);
   }
 }
 
@@ -34,13 +34,13 @@ TEST(BulletBodies, KinematicStopsAndIgnoresGravity) {
   PhysicsWorld w;
   w.ground();
   RigidBody& b = w.ball("Ball", {0, 10, 0});
-  b.velocity = {3, 0, 0};
+  b.setVelocity({3, 0, 0});
   w.seconds(0.5f);
-  b.isKinematic = true;
+  b.setKinematic(true);
   w.step();
   Vec3 held = b.transform().position();
   w.seconds(1);
-  EXPECT_EQ(b.velocity, Vec3::zero());
+  EXPECT_EQ(b.velocity(), Vec3::zero());
   EXPECT_LT((b.transform().position() - held).magnitude(), 1e-4f);
   // The game still moves it by its transform.
   b.transform().setPosition({0, 3, 0});
@@ -51,11 +51,40 @@ TEST(BulletBodies, KinematicStopsAndIgnoresGravity) {
 TEST(BulletBodies, VelocitySetByTheGameTakesEffect) {
   PhysicsWorld w;
   RigidBody& b = w.ball("Ball", {0, 0, 0});
-  b.useGravity = false;
-  b.velocity = {0, 0, 2};
+  b.setUseGravity(false);
+  b.setVelocity({0, 0, 2});
   w.seconds(1);
   EXPECT_NEAR(b.transform().position().z, 2.0f, 0.05f);
-  EXPECT_NEAR(b.velocity.z, 2.0f, 1e-3f);
+  EXPECT_NEAR(b.velocity().z, 2.0f, 1e-3f);
+}
+
+// Every set reaches the body, the value it already shows too: a body switched off and on comes
+// back at rest, and only the game's write of the speed the port still shows sets it going again.
+TEST(BulletBodies, AWriteOfTheShownVelocityReachesTheBody) {
+  for (bool write : {true, false}) {
+    SCOPED_TRACE(write ? "written" : "left alone");
+    PhysicsWorld w;
+    RigidBody& b = w.ball("Ball", {0, 0, 0});
+    b.setUseGravity(false);
+    b.setVelocity({3, 0, 0});
+    b.setAngularVelocity({0, 2, 0});
+    w.seconds(0.5f);
+    const Vec3 shown = b.velocity(), spin = b.angularVelocity();
+    ASSERT_NEAR(shown.x, 3.0f, 1e-3f);
+    b.gameObject().setActive(false);
+    w.seconds(0.1f);
+    b.gameObject().setActive(true);
+    EXPECT_EQ(b.velocity(), shown);  // what the port showed when it went
+    if (write) {
+      b.setVelocity(shown);
+      b.setAngularVelocity(spin);
+    }
+    const float x = b.transform().position().x;
+    w.seconds(1);
+    EXPECT_NEAR(b.velocity().x, write ? shown.x : 0.0f, 1e-3f);
+    EXPECT_NEAR(b.angularVelocity().y, write ? spin.y : 0.0f, 0.1f);  // angular drag
+    EXPECT_NEAR(b.transform().position().x - x, write ? 3.0f : 0.0f, 0.1f);
+  }
 }
 
 TEST(BulletVehicle, DrivesAndBrakes) {
@@ -140,7 +169,7 @@ TEST(BulletVehicle, SidewaysSlipGrowsInAHardTurnOnly) {
 TEST(BulletVehicle, SlipIsZeroInTheAir) {
   PhysicsWorld w;
   Car car = w.car({0, 20, 0});
-  car.body->velocity = {3, 0, 5};
+  car.body->setVelocity({3, 0, 5});
   w.seconds(0.2f);
   WheelHit hit;
   for (WheelCollider* wc : car.wheels) {
@@ -156,7 +185,7 @@ TEST(BulletVehicle, HigherDragLowersTopSpeed) {
     PhysicsWorld w;
     w.ground();
     Car car = w.car({0, 0.7f, 0});
-    car.body->drag = drags[i];
+    car.body->setDrag(drags[i]);
     w.seconds(1);
     car.drive(1400);
     w.seconds(12);
@@ -218,7 +247,7 @@ TEST(BulletJoint, TrailerIsDraggedAndCollisionSwitches) {
     wc.damper = 2500;
   }
   auto& body = trailer.addComponent<RigidBody>();
-  body.mass = 600;
+  body.setMass(600);
   auto& joint = trailer.addComponent<ConfigurableJoint>();
   joint.anchor = {0, 0, 2.5f};  // at the car's tail
   joint.xMotion = joint.yMotion = joint.zMotion = JointMotion::Locked;
@@ -250,8 +279,8 @@ TEST(BulletZones, EnterStayExitOnBothSides) {
   GameObject& zone = w.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
   auto& zoneLog = zone.addComponent<PhysicsRecorder>();
   RigidBody& b = w.ball("Mover", {-4, 0, 0});
-  b.useGravity = false;
-  b.velocity = {4, 0, 0};
+  b.setUseGravity(false);
+  b.setVelocity({4, 0, 0});
   auto& moverLog = b.gameObject().addComponent<PhysicsRecorder>();
   w.seconds(2.5f);
   ASSERT_FALSE(zoneLog.events.empty());
@@ -295,9 +324,9 @@ TEST(BulletZones, DestroyedOrDeactivatedInsideLeavesNoStalePair) {
   GameObject& zone = w.box("Zone", {0, 0, 0}, {4, 4, 4}, true);
   auto& log = zone.addComponent<PhysicsRecorder>();
   RigidBody& a = w.ball("A", {0, 0, 0});
-  a.useGravity = false;
+  a.setUseGravity(false);
   RigidBody& b = w.ball("B", {1, 0, 0});
-  b.useGravity = false;
+  b.setUseGravity(false);
   w.seconds(0.2f);
   EXPECT_EQ(log.count("enter A"), 1);
   EXPECT_EQ(log.count("enter B"), 1);
@@ -389,7 +418,7 @@ TEST(BulletScenes, ShippedVehicleStandsOnItsGround) {
     EXPECT_TRUE(hit.collider);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
   }
-  EXPECT_LT(bus->getComponent<RigidBody>()->velocity.magnitude(), 0.05f);
+  EXPECT_LT(bus->getComponent<RigidBody>()->velocity().magnitude(), 0.05f);
 }
 
 TEST(BulletWorld, RemovedPortsLeaveNothingBehind) {

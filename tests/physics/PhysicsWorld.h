@@ -47,7 +47,7 @@ struct Car {
     for (WheelCollider* w : wheels) w->brakeTorque = torque;
   }
   void steer(float degrees) { wheels[0]->steerAngle = wheels[1]->steerAngle = degrees; }
-  float forwardSpeed() const { return Vec3::Dot(body->velocity, root->transform().forward()); }
+  float forwardSpeed() const { return Vec3::Dot(body->velocity(), root->transform().forward()); }
 };
 
 class PhysicsWorld : public TestScene {
@@ -83,7 +83,7 @@ class PhysicsWorld : public TestScene {
     o.transform().setPosition(pos);
     o.addComponent<SphereCollider>().radius = radius;
     auto& b = o.addComponent<RigidBody>();
-    b.mass = mass;
+    b.setMass(mass);
     return b;
   }
 
@@ -111,7 +111,7 @@ class PhysicsWorld : public TestScene {
       c.wheels[static_cast<std::size_t>(i)] = &wc;
     }
     c.body = &c.root->addComponent<RigidBody>();
-    c.body->mass = 1500;
+    c.body->setMass(1500);
     c.body->setCenterOfMass({0, 0.1f, 0});
     return c;
   }

@@ -13,9 +13,9 @@
 #include <limits>
 #include <string>
 
-#include "GameRegistry.h"
 #include "engine/SceneLoader.h"
 #include "engine/headless/HeadlessApp.h"
+#include "game/GameRegistry.h"
 #include "platform/SceneComponent.h"
 #include "platform/physics/RigidBody.h"
 #include "support/TempDir.h"

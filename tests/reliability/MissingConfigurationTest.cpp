@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/TestScene.h"
+#include "platform/ReflectJson.h"
 
 namespace bus::test {
 namespace {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "GameRegistry.h"
+#include "game/GameRegistry.h"
+#include "platform/ReflectJson.h"
 #include "platform/widgets/EventTrigger.h"
 
 namespace bus::test {

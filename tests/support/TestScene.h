@@ -8,7 +8,7 @@
 #include "engine/headless/HeadlessApp.h"
 #include "engine/store/MemoryStore.h"
 #include "platform/GameObject.h"
-#include "platform/ReflectJson.h"
+#include "platform/Reflect.h"
 #include "platform/Scene.h"
 
 namespace bus::test {

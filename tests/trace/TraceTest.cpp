@@ -11,6 +11,7 @@
 #include "engine/ads/SimulatedAds.h"
 #include "engine/input/InputEvent.h"
 #include "platform/Overlay.h"
+#include "platform/ReflectJson.h"
 #include "platform/widgets/Text.h"
 #include "support/TestScene.h"
 

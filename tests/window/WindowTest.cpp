@@ -25,6 +25,7 @@
 #include "engine/window/WindowApp.h"
 #include "engine/window/WidgetPainter.h"
 #include "engine/window/Window.h"
+#include "platform/ReflectJson.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -196,7 +197,7 @@ class DriftPhysics : public engine::PhysicsBackend {
   bool lineTest(Vec3, Vec3) override { return false; }
   void step(Scene& scene, float seconds) override {
     for (RigidBody* b : scene.findObjectsOfType<RigidBody>())
-      b->transform().setPosition(b->transform().position() + b->velocity * seconds);
+      b->transform().setPosition(b->transform().position() + b->velocity() * seconds);
   }
 };
 
@@ -904,6 +905,7 @@ TEST(Window, TheFuelStationsRefuelTakesAClickAndTheBusDrivesOnFromTheGasPedal) {
   ASSERT_TRUE(body);
   kmh& tank = *car->gameObject().getComponent<kmh>();
   tank.bensin = tank.max / 2;
+  const int balance = t.store().getInt("rp");
   station->onZoneEnter(*body);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.window->frame());
   ASSERT_TRUE(t.scene().find("Canvas/RefuelPanel"));
@@ -921,6 +923,13 @@ TEST(Window, TheFuelStationsRefuelTakesAClickAndTheBusDrivesOnFromTheGasPedal) {
   ASSERT_TRUE(t.scene().find("Canvas/Controls"));
   EXPECT_FALSE(input->handBrake);
   EXPECT_NEAR(tank.bensin, tank.max, 0.1f);
+  // The half tank is paid for (the few frames' burn may add a rupiah), and the screen says so.
+  const int paid = balance - t.store().getInt("rp");
+  EXPECT_NEAR(paid, tank.max / 2 * static_cast<float>(station->pricePerLitre), 1.0f);
+  EXPECT_GT(paid, 0);
+  GameObject* receipt = t.scene().find("RouteCanvas/FuelReceipt");
+  ASSERT_TRUE(receipt);
+  EXPECT_EQ(receipt->getComponent<Text>()->text.rfind("Paid Rp. " + std::to_string(paid) + " for ", 0), 0u);
 
   // Two seconds on the GAS pedal.
   const Vec3 from = car->transform().position();
@@ -1207,6 +1216,66 @@ TEST(Window, TheTownByDayAndNightShowsTheBusShadowAndTheRoadLitByItsLamps) {
     }
   }
   EXPECT_GT(aheadAt["night"], aheadAt["night-headlights-off"] + 15) << "the headlights light the road ahead";
+}
+
+// Strobe lamps fitted in the garage flash on the bus: each lamp in sight is lit in some frames and
+// dark in others; without them fitted, none of those places ever shows a lamp's colour.
+TEST(Window, FittedStrobeLampsFlashOnTheBusInTheGarage) {
+  const int width = ShippedWindowed::kWidth, height = ShippedWindowed::kHeight;
+  ShippedWindowed w;
+  ASSERT_NE(w.window, nullptr);
+  test::TestScene& t = *w.scene;
+  t.store().setInt("FirstRun", 3);
+  t.store().setInt("CarID", 0);
+  for (int fitted : {1, 0}) {
+    SCOPED_TRACE(fitted ? "fitted" : "not fitted");
+    t.store().setInt("0strobo", fitted);
+    ASSERT_TRUE(t.runtime().loadSceneNow("Garage"));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(w.window->frame());
+    GameObject* bus = t.scene().findWithTag("Player");
+    ASSERT_TRUE(bus);
+    // The garage's camera draws last onto the screen.
+    const Camera* cam = nullptr;
+    for (const Camera* c : t.scene().findObjectsOfType<Camera>())
+      if (!c->targetTexture && (!cam || c->depth >= cam->depth)) cam = c;
+    ASSERT_TRUE(cam);
+    struct Lamp {
+      Vec2 at;
+      bool red;
+      int lit = 0, dark = 0;
+    };
+    std::vector<Lamp> lamps;
+    const std::pair<const char*, bool> named[] = {
+        {"StrobeFL", true}, {"StrobeFR", false}, {"StrobeRL", true}, {"StrobeRR", false}};  // red or blue
+    for (const auto& [name, red] : named) {
+      Transform* lamp = bus->transform().find(std::string("Coachwork/Strobes/") + name);
+      ASSERT_TRUE(lamp) << name;
+      Vec2 at = onScreen(*cam, lamp->position(), width, height);
+      if (at.x >= 2 && at.y >= 2 && at.x < width - 2 && at.y < height - 2) lamps.push_back({at, red});
+    }
+    ASSERT_GE(lamps.size(), 2u);
+    // Two whole flashes of the slower lamp, a frame in three.
+    for (int f = 0; f < 20; ++f) {
+      Shot s = shoot(w);
+      ASSERT_FALSE(s.rgb.empty());
+      for (Lamp& l : lamps) {
+        Pixel p = s.at(static_cast<int>(l.at.x), static_cast<int>(l.at.y));
+        bool shows = l.red ? p.r > 140 && p.g < 100 && p.b < 100 : p.b > 140 && p.r < 100;
+        ++(shows ? l.lit : l.dark);
+      }
+      for (int i = 0; i < 2; ++i) ASSERT_TRUE(w.window->frame());
+    }
+    int flashing = 0;
+    for (const Lamp& l : lamps) {
+      if (!fitted) {
+        EXPECT_EQ(l.lit, 0);
+      }
+      if (l.lit > 0 && l.dark > 0) ++flashing;
+    }
+    if (fitted) {
+      EXPECT_GE(flashing, 2) << "of " << lamps.size() << " lamps in sight";
+    }
+  }
 }
 
 }  // namespace

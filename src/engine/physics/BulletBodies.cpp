@@ -41,6 +41,7 @@ static bool sameShape(const ColliderShape& a, const ColliderShape& b) {
 // ---- before the step ----
 
 void BulletPhysics::World::prepare() {
+  if ((needScan && scene) || !pending.empty()) ++solidsVersion;
   if (needScan && scene) {
     scan(*scene);
     needScan = false;
@@ -113,6 +114,7 @@ void BulletPhysics::World::syncColliders() {
     bool poseChanged = moved(c.localPos, localPos, c.localRot, localRot);
     bool carriedZone = owner && port.isTrigger;  // follows its body every step
     if (!shapeChanged && !ownerChanged && !poseChanged && !carriedZone) continue;
+    if (shapeChanged || ownerChanged || poseChanged) ++solidsVersion;
 
     bool solidChild = owner && !port.isTrigger;
     bool wasSolidChild = c.owner && !c.trigger && c.active;
@@ -152,7 +154,9 @@ void BulletPhysics::World::syncColliders() {
         c.object->setCollisionFlags(flags);
       }
       // Zones on a body follow it here each step; Bullet never moves them.
-      c.object->setWorldTransform(toBt(pos + rot * Vec3::Scale(port.center, t.lossyScale()), rot));
+      const btTransform placed = toBt(pos + rot * Vec3::Scale(port.center, t.lossyScale()), rot);
+      if (!(c.object->getWorldTransform() == placed)) ++solidsVersion;
+      c.object->setWorldTransform(placed);
       if (create) {
         int group = c.trigger ? (owner ? kBodyZoneGroup : kStaticZoneGroup) : kStaticGroup;
         int mask = c.trigger ? (owner ? kAll ^ kStaticGroup : kAll ^ kStaticGroup ^ kStaticZoneGroup)
@@ -167,6 +171,7 @@ void BulletPhysics::World::syncColliders() {
 }
 
 void BulletPhysics::World::rebuildCompound(BodyRec& b) {
+  ++solidsVersion;
   RigidBody& port = *b.port;
   b.children.clear();
   for (auto& [k, c] : colliders)
@@ -223,13 +228,15 @@ void BulletPhysics::World::rebuildCompound(BodyRec& b) {
   ++b.generation;
 }
 
-void BulletPhysics::World::applySettings(BodyRec& b) {
+void BulletPhysics::World::applySettings(BodyRec& b, std::uint32_t writes) {
+  using W = RigidBody::Write;
   RigidBody& p = *b.port;
   btRigidBody& body = *b.body;
-  bool wasKinematic = b.kinematic;
-  bool changedKind = !b.settingsKnown || p.isKinematic != b.kinematic;
-  if (!b.settingsKnown || p.mass != b.mass || changedKind || p.freezeRotation != b.freeze) {
-    float mass = p.isKinematic ? 0.0f : std::max(1e-4f, p.mass);
+  if (!b.settingsKnown) writes = W::kEverything;
+  // A switch to or from kinematic, not a write of what it already is.
+  bool changedKind = !b.settingsKnown || ((writes & W::kKinematic) && p.isKinematic() != b.kinematic);
+  if ((writes & W::kMass) || changedKind) {
+    float mass = p.isKinematic() ? 0.0f : std::max(1e-4f, p.mass());
     btVector3 inertia(0, 0, 0);
     if (mass > 0) {
       if (b.children.empty())
@@ -239,31 +246,16 @@ void BulletPhysics::World::applySettings(BodyRec& b) {
     }
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
-    body.setAngularFactor(p.freezeRotation ? 0.0f : 1.0f);
-    if (p.freezeRotation) body.setAngularVelocity({0, 0, 0});
+    body.setAngularFactor(p.freezeRotation() ? 0.0f : 1.0f);
+    if (p.freezeRotation()) body.setAngularVelocity({0, 0, 0});
   }
-  if (changedKind) {
-    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (p.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    body.setCollisionFlags(flags);
-    if (p.isKinematic) {
-      // Stops where it is.
-      body.setLinearVelocity({0, 0, 0});
-      body.setAngularVelocity({0, 0, 0});
-      p.velocity = p.angularVelocity = b.givenLinear = b.givenAngular = Vec3{};
-    }
-    if (b.inWorld && (wasKinematic != p.isKinematic)) {
-      world.removeRigidBody(&body);
-      b.inWorld = false;
-    }
+  if (changedKind) applyKind(b);
+  if (writes & W::kGravity) {
+    body.setFlags(p.useGravity() ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                                 : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(p.useGravity() ? gravity : btVector3(0, 0, 0));
   }
-  if (!b.settingsKnown || p.useGravity != b.gravity) {
-    body.setFlags(p.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
-                               : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    body.setGravity(p.useGravity ? gravity : btVector3(0, 0, 0));
-  }
-  if (!b.settingsKnown || p.drag != b.drag || p.angularDrag != b.angularDrag) {
+  if (writes & W::kDrag) {
     // Our drag scales the velocity by (1 - drag × h) every substep h; Bullet's damping d scales it
     // by (1 - d)^h, so d = 1 - (1 - drag × h)^(1/h).
     float h = 1.0f / (50.0f * kSubsteps);
@@ -271,61 +263,89 @@ void BulletPhysics::World::applySettings(BodyRec& b) {
       float keep = std::clamp(1.0f - std::max(0.0f, drag) * h, 0.0f, 1.0f);
       return std::clamp(1.0f - std::pow(keep, 1.0f / h), 0.0f, 1.0f);
     };
-    body.setDamping(damping(p.drag), damping(p.angularDrag));
+    body.setDamping(damping(p.drag()), damping(p.angularDrag()));
   }
-  b.mass = p.mass;
-  b.kinematic = p.isKinematic;
-  b.freeze = p.freezeRotation;
-  b.gravity = p.useGravity;
-  b.drag = p.drag;
-  b.angularDrag = p.angularDrag;
   b.settingsKnown = true;
+}
+
+void BulletPhysics::World::applyKind(BodyRec& b) {
+  ++solidsVersion;
+  RigidBody& p = *b.port;
+  btRigidBody& body = *b.body;
+  bool wasKinematic = b.kinematic;
+  int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (p.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  body.setCollisionFlags(flags);
+  if (p.isKinematic()) {
+    // Stops where it is, and is placed from its transform from now on.
+    body.setLinearVelocity({0, 0, 0});
+    body.setAngularVelocity({0, 0, 0});
+    p.setStepVelocities({}, {});
+    b.written = false;
+  }
+  if (b.inWorld && wasKinematic != p.isKinematic()) {
+    world.removeRigidBody(&body);
+    b.inWorld = false;
+  }
+  b.kinematic = p.isKinematic();
 }
 
 void BulletPhysics::World::addBodyToWorld(BodyRec& b) {
   if (b.inWorld || !b.body) return;
-  bool kinematic = b.port->isKinematic;
+  bool kinematic = b.port->isKinematic();
   int group = kinematic ? kKinematicGroup : kDynamicGroup;
   int mask = kinematic ? kAll ^ kStaticGroup ^ kKinematicGroup : kAll;
   if (b.children.empty()) group = mask = 0;  // a body without colliders touches nothing
   world.addRigidBody(b.body.get(), group, mask);
+  ++solidsVersion;
   b.body->setActivationState(kinematic || b.vehicle ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   b.inWorld = true;
 }
 
+void BulletPhysics::World::applyWrites(BodyRec& b, std::uint32_t writes) {
+  using W = RigidBody::Write;
+  RigidBody& p = *b.port;
+  // The game moved the object, or a parent of it: the body follows the transform.
+  if (p.transform().takePoseChange() || !b.written) {
+    Vec3 pos = b.objectPosition();
+    Quat rot = b.objectRotation();
+    btTransform t = toBt(pos + rot * p.centerOfMass(), rot);
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    b.body->activate(true);
+    b.written = true;
+    ++solidsVersion;
+  }
+  addBodyToWorld(b);
+  // Every velocity the game set, the one it already had too.
+  if (p.isKinematic()) {
+    if (writes & (W::kVelocity | W::kAngularVelocity)) p.setStepVelocities({}, {});
+    return;
+  }
+  if (writes & W::kVelocity) {
+    b.body->setLinearVelocity(toBt(p.velocity()));
+    b.body->activate(true);
+  }
+  if ((writes & W::kAngularVelocity) && !p.freezeRotation()) {
+    b.body->setAngularVelocity(toBt(p.angularVelocity()));
+    b.body->activate(true);
+  }
+}
+
 void BulletPhysics::World::syncBodies() {
+  using W = RigidBody::Write;
   order.clear();
   for (auto& [k, bp] : bodies) {
     BodyRec& b = *bp;
     if (!b.active) continue;
     RigidBody& p = *b.port;
-    if (b.shapeDirty || !b.body || !(b.com == p.centerOfMass())) rebuildCompound(b);
-    applySettings(b);
-
-    // The game moved the object (or it is kinematic): the body follows the transform.
-    Vec3 pos = b.objectPosition();
-    Quat rot = b.objectRotation();
-    if (!b.written || p.isKinematic || moved(pos, b.writtenPos, rot, b.writtenRot)) {
-      btTransform t = toBt(pos + rot * p.centerOfMass(), rot);
-      b.body->setWorldTransform(t);
-      b.body->setInterpolationWorldTransform(t);
-      b.body->activate(true);
-    }
-    addBodyToWorld(b);
-
-    // A velocity that differs from the one handed out after the last step was set by the game.
-    if (p.isKinematic) {
-      p.velocity = p.angularVelocity = Vec3{};
-    } else {
-      if (!(p.velocity == b.givenLinear)) {
-        b.body->setLinearVelocity(toBt(p.velocity));
-        b.body->activate(true);
-      }
-      if (!(p.angularVelocity == b.givenAngular) && !p.freezeRotation) {
-        b.body->setAngularVelocity(toBt(p.angularVelocity));
-        b.body->activate(true);
-      }
-    }
+    std::uint32_t writes = p.takeWrites();
+    if (!b.taken) writes = W::kEverything;
+    b.taken = true;
+    if (b.shapeDirty || !b.body || (writes & W::kCenterOfMass)) rebuildCompound(b);
+    applySettings(b, writes);
+    applyWrites(b, writes);
 
     b.depth = 0;
     for (Transform* t = p.transform().parent(); t; t = t->parent()) ++b.depth;

@@ -6,6 +6,7 @@ namespace bus::engine {
 using namespace bullet;
 
 void BulletPhysics::World::clear() {
+  ++solidsVersion;
   for (auto& [k, j] : joints) removeJoint(*j);
   joints.clear();
   for (auto& [k, b] : bodies) removeBody(*b);
@@ -89,6 +90,7 @@ void BulletPhysics::World::removeBody(BodyRec& b) {
   b.wheels.clear();
   if (b.inWorld) world.removeRigidBody(b.body.get());
   b.inWorld = false;
+  ++solidsVersion;
   for (auto& [k, c] : colliders)
     if (c->owner == &b) {
       dropPairsOf(c.get());
@@ -105,6 +107,7 @@ void BulletPhysics::World::removeBody(BodyRec& b) {
 }
 
 void BulletPhysics::World::removeCollider(ColliderRec& c) {
+  ++solidsVersion;
   dropPairsOf(&c);
   if (c.inWorld) world.removeCollisionObject(c.object.get());
   c.inWorld = false;
@@ -146,14 +149,21 @@ void BulletPhysics::step(Scene& scene, float seconds) {
     b->preLinear = b->body->getLinearVelocity();
     b->preAngular = b->body->getAngularVelocity();
     b->preCom = b->body->getCenterOfMassPosition();
+    b->prePose = b->body->getWorldTransform();
   }
   if (seconds > 0) {
     float h = seconds / kSubsteps;
     for (int i = 0; i < kSubsteps; ++i) w.world.stepSimulation(h, 0, h);
   }
+  // A body at rest to the last bit leaves the line tests' answers as they were.
+  if (std::any_of(w.order.begin(), w.order.end(),
+                  [](const BodyRec* b) { return !(b->body->getWorldTransform() == b->prePose); }))
+    ++w.solidsVersion;
   w.writeBack();
   w.report();
 }
+
+std::optional<std::uint64_t> BulletPhysics::solidsVersion() const { return world_->solidsVersion; }
 
 int BulletPhysics::collisionObjectCount() const { return world_->world.getNumCollisionObjects(); }
 

@@ -24,6 +24,7 @@ class BulletPhysics : public PhysicsBackend, public PhysicsPortListener {
   bool lineTest(Vec3 from, Vec3 to) override;
   bool lineBlocked(Vec3 from, Vec3 to) override;
   std::optional<float> firstSolid(Vec3 from, Vec3 to) override;
+  std::optional<std::uint64_t> solidsVersion() const override;
   void portCreated(SceneComponent& port) override;
 
   /// Bullet objects alive in the world, for tests that check nothing is left behind.

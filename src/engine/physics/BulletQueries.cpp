@@ -7,8 +7,7 @@ using namespace bullet;
 
 bool BulletPhysics::lineTest(Vec3 from, Vec3 to) {
   World& w = *world_;
-  // Colliders made since the last step count too.
-  if (w.scene) w.prepare();
+  w.prepareForQuery();
   btVector3 a = toBt(from), b = toBt(to);
   if ((b - a).length2() < 1e-12f) return false;
   RayFirst ray(a, b);
@@ -47,7 +46,7 @@ void collectHolders(btCollisionWorld& world, const btVector3& p, PointHolders& o
 
 bool BulletPhysics::lineBlocked(Vec3 from, Vec3 to) {
   World& w = *world_;
-  if (w.scene) w.prepare();
+  w.prepareForQuery();
   btVector3 a = toBt(from), b = toBt(to);
   if ((b - a).length2() < 1e-12f) return false;
   btCollisionWorld::AllHitsRayResultCallback ray(a, b);
@@ -67,19 +66,32 @@ bool BulletPhysics::lineBlocked(Vec3 from, Vec3 to) {
   return false;
 }
 
+namespace {
+
+/// Every solid a ray crosses: zones are left out before Bullet cuts them with the ray.
+struct SolidsCrossed : btCollisionWorld::AllHitsRayResultCallback {
+  using AllHitsRayResultCallback::AllHitsRayResultCallback;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return AllHitsRayResultCallback::needsCollision(proxy) &&
+           !(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getCollisionFlags() &
+             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+};
+
+}  // namespace
+
 std::optional<float> BulletPhysics::firstSolid(Vec3 from, Vec3 to) {
   World& w = *world_;
-  if (w.scene) w.prepare();
+  w.prepareForQuery();
   btVector3 a = toBt(from), b = toBt(to);
   if ((b - a).length2() < 1e-12f) return std::nullopt;
-  btCollisionWorld::AllHitsRayResultCallback ray(a, b);
+  SolidsCrossed ray(a, b);
   w.world.rayTest(a, b, ray);
   PointHolders holders;
   bool probed = false;
   std::optional<float> first;
   for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
     const btCollisionObject* o = ray.m_collisionObjects[i];
-    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) continue;  // zones
     if (!probed) {
       collectHolders(w.world, a, holders);
       probed = true;

@@ -8,27 +8,24 @@ using namespace bullet;
 void BulletPhysics::World::writeBack() {
   for (BodyRec* b : order) {
     RigidBody& p = *b->port;
-    if (p.isKinematic) continue;
+    if (p.isKinematic()) continue;
     const btTransform& t = b->body->getWorldTransform();
     Quat rot = fromBt(t.getRotation()).normalized();
     Transform& tr = p.transform();
     tr.setPosition(fromBt(t.getOrigin()) - rot * p.centerOfMass());
     tr.setRotation(rot);
   }
-  // Read back only once every body is placed: moving a parent body moves its child bodies' objects.
+  // Once every body is placed (moving a parent body moves its child bodies' objects), the poses
+  // written here are no move of the game's. A kinematic body keeps its mark: carried by a moving
+  // parent, it follows at the next step.
   for (BodyRec* b : order) {
     RigidBody& p = *b->port;
-    b->writtenPos = b->objectPosition();
-    b->writtenRot = b->objectRotation();
-    b->written = true;
-    if (p.isKinematic) {
-      p.velocity = p.angularVelocity = Vec3{};
-    } else {
-      p.velocity = fromBt(b->body->getLinearVelocity());
-      p.angularVelocity = fromBt(b->body->getAngularVelocity());
+    if (p.isKinematic()) {
+      p.setStepVelocities({}, {});
+      continue;
     }
-    b->givenLinear = p.velocity;
-    b->givenAngular = p.angularVelocity;
+    p.transform().takePoseChange();
+    p.setStepVelocities(fromBt(b->body->getLinearVelocity()), fromBt(b->body->getAngularVelocity()));
   }
   for (BodyRec* b : order) {
     if (!b->vehicle) continue;
@@ -72,13 +69,7 @@ ColliderRec* BulletPhysics::World::colliderOf(const btCollisionObject* o, int ch
   return nullptr;
 }
 
-void BulletPhysics::World::report() {
-  struct Hit {
-    Pair pair;
-    btVector3 point, normalOnSecond;
-  };
-  Pairs zonesNow, hitsNow;
-  std::vector<Hit> firstHits;
+void BulletPhysics::World::collectTouches(Pairs& zonesNow, Pairs& hitsNow, std::vector<FirstHit>& firstHits) {
   int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -99,38 +90,31 @@ void BulletPhysics::World::report() {
       firstHits.push_back({key, touch->getPositionWorldOnB(), n});
     }
   }
-
   // Hits go out in the order of the pairs, as zone reports do, not in Bullet's order of contacts.
   std::sort(firstHits.begin(), firstHits.end(),
-            [](const Hit& x, const Hit& y) { return PairOrder{}(x.pair, y.pair); });
+            [](const FirstHit& x, const FirstHit& y) { return PairOrder{}(x.pair, y.pair); });
+}
 
-  // Events hold Refs: game code may destroy anything while they are delivered.
-  enum class Kind { Enter, Stay, Exit };
-  struct ZoneEvent {
-    Kind kind;
-    Ref<Collider> a, b;
-  };
-  std::vector<ZoneEvent> zoneEvents;
+std::vector<BulletPhysics::World::ZoneEvent> BulletPhysics::World::zoneChanges(const Pairs& zonesNow) const {
+  std::vector<ZoneEvent> events;
   for (const Pair& p : zonesNow) {
-    if (!zonePairs.count(p)) zoneEvents.push_back({Kind::Enter, p.first->port, p.second->port});
-    zoneEvents.push_back({Kind::Stay, p.first->port, p.second->port});
+    if (!zonePairs.count(p)) events.push_back({ZoneEvent::Kind::Enter, p.first->port, p.second->port});
+    events.push_back({ZoneEvent::Kind::Stay, p.first->port, p.second->port});
   }
   for (const Pair& p : zonePairs)
     if (!zonesNow.count(p)) {
       // A collider that went inactive leaves without a report; nothing stale remains either way.
       bool live = p.first->port && p.second->port && p.first->port->isActiveAndEnabled() &&
                   p.second->port->isActiveAndEnabled();
-      if (live) zoneEvents.push_back({Kind::Exit, p.first->port, p.second->port});
+      if (live) events.push_back({ZoneEvent::Kind::Exit, p.first->port, p.second->port});
     }
-  zonePairs = std::move(zonesNow);
-  hitPairs = std::move(hitsNow);
+  return events;
+}
 
-  struct HitEvent {
-    Ref<Collider> self;
-    Collision hit;
-  };
-  std::vector<HitEvent> hitEvents;
-  for (const Hit& h : firstHits) {
+std::vector<BulletPhysics::World::HitEvent> BulletPhysics::World::hitEventsOf(
+    const std::vector<FirstHit>& firstHits) const {
+  std::vector<HitEvent> events;
+  for (const FirstHit& h : firstHits) {
     for (int side = 0; side < 2; ++side) {
       ColliderRec* self = side == 0 ? h.pair.first : h.pair.second;
       ColliderRec* other = side == 0 ? h.pair.second : h.pair.first;
@@ -144,22 +128,41 @@ void BulletPhysics::World::report() {
       c.point = fromBt(h.point);
       // The normal points from the other side to this one.
       c.normal = fromBt(side == 0 ? h.normalOnSecond : -h.normalOnSecond);
-      hitEvents.push_back({self->port, c});
+      events.push_back({self->port, c});
     }
   }
+  return events;
+}
 
-  auto receivers = [](Collider& c) {
-    auto out = receiversOf(c.gameObject());
-    if (RigidBody* body = c.attachedRigidbody(); body && &body->gameObject() != &c.gameObject())
-      out = receiversOf(body->gameObject(), std::move(out));
-    return out;
-  };
+namespace {
+
+/// The components on a collider's object, and on its body's object, that take its reports.
+std::vector<Ref<SceneComponent>> receiversOfCollider(Collider& c) {
+  auto out = receiversOf(c.gameObject());
+  if (RigidBody* body = c.attachedRigidbody(); body && &body->gameObject() != &c.gameObject())
+    out = receiversOf(body->gameObject(), std::move(out));
+  return out;
+}
+
+}  // namespace
+
+void BulletPhysics::World::report() {
+  Pairs zonesNow, hitsNow;
+  std::vector<FirstHit> firstHits;
+  collectTouches(zonesNow, hitsNow, firstHits);
+  // Events hold Refs: game code may destroy anything while they are delivered.
+  std::vector<ZoneEvent> zoneEvents = zoneChanges(zonesNow);
+  zonePairs = std::move(zonesNow);
+  hitPairs = std::move(hitsNow);
+  std::vector<HitEvent> hitEvents = hitEventsOf(firstHits);
+
+  using Kind = ZoneEvent::Kind;
   for (const ZoneEvent& e : zoneEvents)
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? e.a.get() : e.b.get();
       Collider* other = side == 0 ? e.b.get() : e.a.get();
       if (!self || !other) continue;
-      for (const Ref<SceneComponent>& r : receivers(*self)) {
+      for (const Ref<SceneComponent>& r : receiversOfCollider(*self)) {
         SceneComponent* c = r.get();
         Collider* o = side == 0 ? e.b.get() : e.a.get();
         if (!c || !o || !c->isActiveAndEnabled()) continue;
@@ -174,7 +177,7 @@ void BulletPhysics::World::report() {
   for (const HitEvent& e : hitEvents) {
     Collider* self = e.self.get();
     if (!self) continue;
-    for (const Ref<SceneComponent>& r : receivers(*self))
+    for (const Ref<SceneComponent>& r : receiversOfCollider(*self))
       if (SceneComponent* c = r.get(); c && c->isActiveAndEnabled()) c->onHit(e.hit);
   }
 }

@@ -33,7 +33,7 @@ void BulletPhysics::World::syncWheels() {
     });
     if (b->wheels.empty()) {
       b->vehicle.reset();
-      b->body->setActivationState(b->port->isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+      b->body->setActivationState(b->port->isKinematic() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
       continue;
     }
     if (!b->vehicle) {

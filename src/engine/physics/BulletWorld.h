@@ -127,16 +127,14 @@ struct BodyRec : PortRecord {
   bool shapeDirty = true;
   bool inWorld = false;
   int generation = 0;  // bumps when the body's frame changes, so that joints rebuild
-  // Settings last given to Bullet.
-  float mass = -1, drag = -1, angularDrag = -1;
-  bool kinematic = false, gravity = true, freeze = false, settingsKnown = false;
+  bool kinematic = false;  // as last given to Bullet
+  bool settingsKnown = false;
+  bool taken = false;  // the port was taken whole once: a record new to it takes every value
   Vec3 com{};
-  Vec3 writtenPos{};
-  Quat writtenRot{};
-  bool written = false;
+  bool written = false;  // the pose went into Bullet once
   int depth = 0;
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
-  Vec3 givenLinear{}, givenAngular{};  // the velocities last handed to the port
+  btTransform prePose;
   std::unique_ptr<Vehicle> vehicle;
   std::vector<WheelRec*> wheels;
   bool wheelsDirty = false;
@@ -224,6 +222,9 @@ struct BulletPhysics::World {
   Records<WheelRec> wheels;
   Records<JointRec> joints;
   std::uint64_t nextSeq = 0;
+  /// Bumps whenever a collision object comes, goes or moves: line tests asked again before that
+  /// have the same answers.
+  std::uint64_t solidsVersion = 0;
   std::vector<std::unique_ptr<btCollisionShape>> deadShapes;  // kept until compounds no longer use them
   std::vector<BodyRec*> order;                                // bodies, parents before children
 
@@ -253,16 +254,39 @@ struct BulletPhysics::World {
   void removeJoint(JointRec& j);
   void dropPairsOf(const ColliderRec* c);
   void prepare();
+  /// Queries see the world as the last step left it, and ports made since then: a full sync for
+  /// every ray of every camera cost more than the rays.
+  void prepareForQuery() {
+    if (scene && (needScan || !pending.empty())) prepare();
+  }
   void syncColliders();
   void syncBodies();
   void syncWheels();
   void syncJoints();
   void rebuildCompound(BodyRec& b);
-  void applySettings(BodyRec& b);
+  void applySettings(BodyRec& b, std::uint32_t writes);
+  void applyKind(BodyRec& b);
+  void applyWrites(BodyRec& b, std::uint32_t writes);
   void addBodyToWorld(BodyRec& b);
   std::unique_ptr<btCollisionShape> makeShape(const ColliderRec& c) const;
   void writeBack();
   void report();
+  // The step's reports, in parts: the touching pairs, what changed of the zones, the first hits.
+  struct FirstHit {
+    Pair pair;
+    btVector3 point, normalOnSecond;
+  };
+  struct ZoneEvent {
+    enum class Kind { Enter, Stay, Exit } kind;
+    Ref<Collider> a, b;
+  };
+  struct HitEvent {
+    Ref<Collider> self;
+    Collision hit;
+  };
+  void collectTouches(Pairs& zonesNow, Pairs& hitsNow, std::vector<FirstHit>& firstHits);
+  std::vector<ZoneEvent> zoneChanges(const Pairs& zonesNow) const;
+  std::vector<HitEvent> hitEventsOf(const std::vector<FirstHit>& firstHits) const;
   ColliderRec* colliderOf(const btCollisionObject* o, int child) const;
   BodyRec* bodyOf(const RigidBody* port) const {
     BodyRec* b = bodies.find(port);

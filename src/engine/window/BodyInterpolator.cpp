@@ -31,7 +31,7 @@ void BodyInterpolator::update(Scene& scene, int steps, float fraction, float ste
   ++frame_;
   order_.clear();
   for (RigidBody* rb : scene.findObjectsOfType<RigidBody>()) {
-    if (!rb->interpolate || rb->isKinematic) continue;
+    if (!rb->interpolate || rb->isKinematic()) continue;
     const Transform& t = rb->transform();
     Pose now{t.position(), t.rotation()};
     Body& b = bodies_[rb];
@@ -47,12 +47,12 @@ void BodyInterpolator::update(Scene& scene, int steps, float fraction, float ste
         b.previous = b.current;
       } else {
         // Only the last step's pose is known: the one before comes from the body's velocities.
-        float spin = rb->angularVelocity.magnitude();
-        Quat back = spin > 0 ? Quat::AngleAxis(-spin * stepSeconds * kRad2Deg, rb->angularVelocity / spin)
+        float spin = rb->angularVelocity().magnitude();
+        Quat back = spin > 0 ? Quat::AngleAxis(-spin * stepSeconds * kRad2Deg, rb->angularVelocity() / spin)
                              : Quat::identity();
-        b.previous = {now.position - rb->velocity * stepSeconds, back * now.rotation};
+        b.previous = {now.position - rb->velocity() * stepSeconds, back * now.rotation};
       }
-      float explained = rb->velocity.magnitude() * stepSeconds * 2 * static_cast<float>(steps);
+      float explained = rb->velocity().magnitude() * stepSeconds * 2 * static_cast<float>(steps);
       if ((now.position - b.previous.position).magnitude() > explained + kJumpSlack) b.previous = now;
       b.current = now;
     }

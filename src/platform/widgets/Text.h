@@ -2,9 +2,11 @@
 // Text: a line or block of text on the screen.
 
 #include <string>
+#include <utility>
 
 #include "platform/Events.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 #include "platform/SceneComponent.h"
 
 namespace bus {
@@ -17,5 +19,10 @@ class Text : public SceneComponent {
 
   static void describe(ClassBuilder<Text>& c);
 };
+
+/// Sets the label a scene field names; nothing when it names none.
+inline void setText(const Ref<Text>& label, std::string text) {
+  if (Text* t = label.get()) t->text = std::move(text);
+}
 
 }  // namespace bus

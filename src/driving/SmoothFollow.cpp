@@ -1,4 +1,4 @@
-#include "cameras/SmoothFollow.h"
+#include "driving/SmoothFollow.h"
 
 #include <cmath>
 
@@ -76,7 +76,7 @@ void SmoothFollow::onFrame() {
   RigidBody* body = carRigidBody.get();
   if (!car || !body) return;
   float dt = time().deltaTime;
-  float v = body->velocity.magnitude();
+  float v = body->velocity().magnitude();
   speed = v * kMphPerMetrePerSecond;
 
   if (Camera* cam = currentCamera.get()) {
@@ -95,7 +95,7 @@ void SmoothFollow::onFrame() {
   Vec3 pos = look - Quat::Euler(0, yaw, 0) * Vec3::forward() * distance;
   pos.y = h;
   // After a crash the bus may stop nose to a wall with the camera swung behind it, or into a house.
-  self.setPosition(clearOfSolids(physics(), look, pos));
+  self.setPosition(clearance_.of(physics(), look, pos));
   self.lookAt(look, Vec3::up());
 }
 

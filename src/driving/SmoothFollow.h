@@ -3,6 +3,7 @@
 // its heading more keenly the faster it goes, easing its height, and widening the view with speed.
 // Its start also applies the stored screen mode and reloads the scene once per entry.
 
+#include "cameras/CameraClearance.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/SceneComponent.h"
@@ -49,6 +50,7 @@ class SmoothFollow : public SceneComponent {
 
  private:
   TimedRoutine start();
+  Clearance clearance_;
 };
 
 }  // namespace bus

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "body/FlashLight.h"
+#include "driving/FlashLight.h"
 #include "platform/render/Light.h"
 #include "support/TestScene.h"
 

@@ -1,9 +1,9 @@
-#include "driving/TrailerConnection.h"
+#include "missions/TrailerConnection.h"
 
 #include <algorithm>
 
-#include "body/FlashLight.h"
 #include "cameras/CameraManager.h"
+#include "driving/FlashLight.h"
 #include "driving/Trailer.h"
 #include "driving/VehicleController2017.h"
 #include "missions/CheckpointManager.h"
@@ -61,7 +61,7 @@ void TrailerConnection::onZoneEnter(Collider& other) {
   // A parked trailer waits kinematic, standing level where it was put (pinned to the world it would
   // roll and sink about its pin); coupled, the hitch carries it and physics takes over.
   if (trailer)
-    if (auto* body = trailer->getComponent<RigidBody>()) body->isKinematic = false;
+    if (auto* body = trailer->getComponent<RigidBody>()) body->setKinematic(false);
   if (trailer && vehicle) trailer->transform().setParent(&vehicle->transform());
   if (AudioSource* s = connectionSound.get()) s->Play();
   if (trailer)

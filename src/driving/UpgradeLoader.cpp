@@ -1,4 +1,4 @@
-#include "state/UpgradeLoader.h"
+#include "driving/UpgradeLoader.h"
 
 #include <string>
 

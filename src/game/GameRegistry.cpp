@@ -1,4 +1,4 @@
-#include "GameRegistry.h"
+#include "game/GameRegistry.h"
 
 #include "ads/AdsRegistry.h"
 #include "body/BodyRegistry.h"

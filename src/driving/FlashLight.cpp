@@ -1,4 +1,4 @@
-#include "body/FlashLight.h"
+#include "driving/FlashLight.h"
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -1,4 +1,4 @@
-#include "state/VehicleLoader.h"
+#include "driving/VehicleLoader.h"
 
 #include "platform/KeyValueStore.h"
 #include "platform/Reflect.h"
@@ -21,8 +21,6 @@ void VehicleLoader::onCreate() {
   scene().instantiate(*bus, transform().position(), transform().rotation());
 }
 
-void VehicleLoader::onBegin() {
-  if (GameObject* m = map.get()) m->setActive(true);
-}
+void VehicleLoader::onBegin() { setActive(map, true); }
 
 }  // namespace bus
