@@ -1224,6 +1224,8 @@ TEST(Window, FittedStrobeLampsFlashOnTheBusInTheGarage) {
   const int width = ShippedWindowed::kWidth, height = ShippedWindowed::kHeight;
   ShippedWindowed w;
   ASSERT_NE(w.window, nullptr);
+  // The lamps blink on the game's clock: fixed frames sample the same phases however busy the machine.
+  w.window->setRealTime(false);
   test::TestScene& t = *w.scene;
   t.store().setInt("FirstRun", 3);
   t.store().setInt("CarID", 0);
