@@ -65,6 +65,8 @@ constexpr const char* kUsage = R"(usage:
   --log LEVEL    the lowest level printed: debug, info, warning or error (default: info)
   --window       a window even with --frames or --seconds;  --headless: never a window
   --screenshot FILE   in a window, saves the last frame as a PNG file
+  --size WxH     the screen's size in pixels: the window's, or headless the screen the game is
+                 told of (default 1280x720; a replay takes its recording's)
   --dt SECONDS   headless, the time of each frame (default 1/60; above 0, at most 1)
   --trace CHANNELS[:FILE]   writes the frame record of those channels (comma-separated, or all), one
                  line an event, to FILE or standard output: render (camera renders with their
@@ -104,6 +106,7 @@ struct Options {
   std::filesystem::path input;
   std::filesystem::path storage;
   std::filesystem::path screenshot;
+  int width = 1280, height = 720;
   std::filesystem::path record;
   std::filesystem::path replay;
   LogLevel logLevel = LogLevel::Info;
@@ -147,6 +150,15 @@ const ValueOption kValueOptions[] = {
     {"--input", "a file", [](Options& o, const std::string& v) { o.input = v; return true; }},
     {"--storage", "a folder", [](Options& o, const std::string& v) { o.storage = v; return true; }},
     {"--screenshot", "a file", [](Options& o, const std::string& v) { o.screenshot = v; return true; }},
+    {"--size", "a width and height in pixels (1280x720), each 64 to 8192", [](Options& o, const std::string& v) {
+       std::size_t x = v.find('x');
+       int w = 0, h = 0;
+       if (x == std::string::npos || !wholeNumber(v.substr(0, x), w) || !wholeNumber(v.substr(x + 1), h)) return false;
+       if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+       o.width = w;
+       o.height = h;
+       return true;
+     }},
     {"--record", "a file", [](Options& o, const std::string& v) { o.record = v; return true; }},
     {"--replay", "a file", [](Options& o, const std::string& v) { o.replay = v; return true; }},
     {"--watch", "what to watch", [](Options& o, const std::string& v) { o.watch.push_back(v); return true; }},
@@ -365,8 +377,8 @@ int runScene(const Options& o) {
   engine::Backends backends;
   engine::HeadlessApp* app = nullptr;
   if (inWindow) {
-    window = engine::Window::open(replaying ? replay.screenWidth : 1280,
-                                  replaying ? replay.screenHeight : 720, error);
+    window = engine::Window::open(replaying ? replay.screenWidth : o.width,
+                                  replaying ? replay.screenHeight : o.height, error);
     if (!window) {
       std::cerr << "busgame: " << error << "\n";
       return 3;
@@ -377,7 +389,10 @@ int runScene(const Options& o) {
     auto headless = std::make_unique<engine::HeadlessApp>();
     app = headless.get();
     backends.app = std::move(headless);
-    if (replaying) app->setResolution(replay.screenWidth, replay.screenHeight, false);
+    if (replaying)
+      app->setResolution(replay.screenWidth, replay.screenHeight, false);
+    else
+      app->setResolution(o.width, o.height, false);
   }
   app->setStorageRoot(storageRoot(o));
   backends.physics = std::make_unique<engine::BulletPhysics>();

@@ -82,9 +82,19 @@ void SteeringWheel::UpdateRect() {
   centerPoint = (bottomLeft + topRight) * 0.5f;
 }
 
+const Touch* SteeringWheel::nearestTouch() const {
+  const Touch* best = nullptr;
+  for (const Touch& t : input().touches())
+    if (!best || Vec2::Distance(t.position, centerPoint) < Vec2::Distance(best->position, centerPoint)) best = &t;
+  return best;
+}
+
 Vec2 SteeringWheel::pointer() const {
   const Input& in = input();
-  return in.touchCount() > 0 ? in.getTouch(0).position : in.mousePosition();
+  for (const Touch& t : in.touches())
+    if (t.fingerId == finger_) return t.position;
+  const Touch* t = nearestTouch();
+  return t ? t->position : in.mousePosition();
 }
 
 float SteeringWheel::pointerAngle(Vec2 p) const {
@@ -122,6 +132,15 @@ void SteeringWheel::ReleaseEvent(PointerEventData eventData) {
 }
 
 void SteeringWheel::onFrame() {
+  if (wheelBeingHeld && finger_ < 0) {
+    // The finger that went down on the wheel shows now: the hold starts from where it is, whatever
+    // other fingers are on the screen.
+    if (const Touch* t = nearestTouch()) {
+      finger_ = t->fingerId;
+      wheelPrevAngle = pointerAngle(t->position);
+      lastDragPosition_ = t->position;
+    }
+  }
   if (wheelBeingHeld) {
     Vec2 p = pointer();
     if (!(p == lastDragPosition_)) DragEvent({p});

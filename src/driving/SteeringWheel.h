@@ -3,6 +3,7 @@
 // around its centre; the accumulated turn, held within the lock, is the steering command, and a
 // released wheel spins back to straight ahead.
 
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/SceneComponent.h"
@@ -50,14 +51,25 @@ class SteeringWheel : public SceneComponent {
 
  private:
   // The widget events carry no position: these take it from the pointer.
-  void pressAtPointer() { PressEvent({pointer()}); }
-  void releaseAtPointer() { ReleaseEvent({pointer()}); }
+  void pressAtPointer() {
+    finger_ = -1;
+    PressEvent({pointer()});
+  }
+  void releaseAtPointer() {
+    ReleaseEvent({pointer()});
+    finger_ = -1;
+  }
   void dragAtPointer() { DragEvent({pointer()}); }
-  /// The first touch, or the mouse without one.
+  /// The finger that holds the wheel, or the touch nearest its centre until that one is known (a
+  /// finger's press comes before its touch shows), or the mouse without a touch.
   Vec2 pointer() const;
+  /// The touch nearest the wheel's centre, or null.
+  const Touch* nearestTouch() const;
   float pointerAngle(Vec2 p) const;
 
   Vec2 lastDragPosition_;
+  /// The touch holding the wheel; -1 until known.
+  int finger_ = -1;
 };
 
 }  // namespace bus

@@ -61,6 +61,8 @@ class App {
   virtual void setResolution(int width, int height, bool fullScreen) = 0;
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
+  /// Screen pixels per millimetre of the real screen; 0 when the platform does not know.
+  virtual float pixelsPerMillimetre() const { return 0; }
   /// The files in a device folder ("/mnt/sdcard/..."), by full device path; empty if there is none.
   virtual std::vector<std::string> listFiles(std::string_view folder) = 0;
   virtual bool folderExists(std::string_view folder) = 0;

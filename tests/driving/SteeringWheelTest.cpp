@@ -45,6 +45,28 @@ TEST_F(Wheel, StartFindsTheCentreAndHooksThePointerEvents) {
   EXPECT_NEAR(wheel->wheelAngle, 135, 1e-3f);
 }
 
+TEST_F(Wheel, TheFingerOnTheWheelTurnsItWhateverAnotherFingerDoes) {
+  using engine::InputEvent;
+  // One finger holds a pedal far off; a second goes down on the top of the wheel and turns it.
+  t.events().push(InputEvent::touchEvent(1, TouchPhase::Began, {1100, 100}));
+  t.step();
+  t.events().push(InputEvent::touchEvent(2, TouchPhase::Began, {500, 390}));
+  t.step();
+  ASSERT_TRUE(wheel->wheelBeingHeld);
+  t.events().push(InputEvent::touchEvent(2, TouchPhase::Moved, {600, 300}));
+  t.step();
+  EXPECT_NEAR(wheel->wheelAngle, 90, 1e-3f);
+  t.events().push(InputEvent::touchEvent(1, TouchPhase::Moved, {1150, 60}));
+  t.step();
+  EXPECT_NEAR(wheel->wheelAngle, 90, 1e-3f) << "the pedal's finger does not steer";
+  t.events().push(InputEvent::touchEvent(2, TouchPhase::Moved, {600, 200}));
+  t.events().push(InputEvent::touchEvent(2, TouchPhase::Ended, {600, 200}));
+  t.step();
+  EXPECT_FALSE(wheel->wheelBeingHeld);
+  // The last movement counts; then the wheel springs back for the rest of the frame.
+  EXPECT_NEAR(wheel->wheelAngle, 135 - wheel->wheelReleasedSpeed / 60, 1e-3f);
+}
+
 TEST_F(Wheel, DragOverTheTopTurnsClockwiseThroughout) {
   // The angle from "up" falls to 0 at the centre line and rises after it; the sign flip keeps
   // the turn clockwise all the way.

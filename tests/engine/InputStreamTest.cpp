@@ -2,6 +2,9 @@
 // onBegin calls; keyboard axes, blocked canvases, scripted hits and bounded frame times.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/headless/InputScript.h"
 #include "platform/ReflectJson.h"
 #include "platform/physics/BoxCollider.h"
@@ -167,6 +170,108 @@ TEST(InputStream, AFrameTakesTheTimeItIsGivenUpToTheBound) {
   t.step();
   EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 1.0f / 60) << "with no time of its own, the fixed one";
   EXPECT_EQ(seen, (std::vector<float>{0.05f, 0, 1, 1.0f / 60})) << "a recording keeps the times used";
+}
+
+// Fingers on the screen's controls, through the input stream as the window and scripts send them:
+// each finger is a pointer of its own, and a fingertip reaches a small control from beside it.
+struct Fingers : ::testing::Test {
+  test::TestScene t;
+  engine::InputScript script;
+  void SetUp() override {
+    t.load(Json::parse(R"({"objects": [
+      {"name": "Main", "components": [{"MainUtility": {}}]},
+      {"name": "Purse", "components": [{"T_Money": {"totalMoneyKey": "Money"}}]},
+      {"name": "GasOn"}, {"name": "BrakeOn"},
+      {"name": "Canvas", "components": [{"Canvas": {}}], "children": [
+        {"name": "Gas", "position": [1196, 142, 0], "components": [{"RectTransform": {"sizeDelta": [108, 220]}}, {"Image": {}},
+          {"EventTrigger": {"pointerDown": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetTrue", "arg": {"ref": "GasOn"}}],
+                            "pointerUp": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetFalse", "arg": {"ref": "GasOn"}}]}}]},
+        {"name": "Brake", "position": [1064, 110, 0], "components": [{"RectTransform": {"sizeDelta": [128, 156]}}, {"Image": {}},
+          {"EventTrigger": {"pointerDown": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetTrue", "arg": {"ref": "BrakeOn"}}],
+                            "pointerUp": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetFalse", "arg": {"ref": "BrakeOn"}}]}}]},
+        {"name": "Backdrop", "position": [116, 500, 0], "components": [{"RectTransform": {"sizeDelta": [228, 300]}}, {"Image": {}}]},
+        {"name": "Door", "position": [62, 600, 0], "components": [{"RectTransform": {"sizeDelta": [100, 40]}}, {"Image": {}},
+          {"Button": {"onClick": [{"target": {"ref": "Purse"}, "component": "T_Money", "operation": "ChangeMoney", "arg": 1}]}}]},
+        {"name": "Lamps", "position": [62, 500, 0], "components": [{"RectTransform": {"sizeDelta": [100, 40]}}, {"Image": {}},
+          {"Button": {"onClick": [{"target": {"ref": "Purse"}, "component": "T_Money", "operation": "ChangeMoney", "arg": 100}]}}]},
+        {"name": "Modal", "position": [640, 360, 0], "components": [{"RectTransform": {"sizeDelta": [1280, 720]}}, {"Image": {}}]}
+      ]}]})"));
+    t.store().setInt("Money", 0);
+    modal = t.scene().find("Canvas/Modal");
+    ASSERT_TRUE(modal);
+    modal->setActive(false);
+    for (const char* name : {"GasOn", "BrakeOn"}) {
+      lamps[name] = t.scene().find(name);
+      ASSERT_TRUE(lamps[name]);
+      lamps[name]->setActive(false);
+    }
+  }
+  GameObject* modal = nullptr;
+  bool shows(const char* name) { return lamps.at(name)->activeSelf(); }
+  std::map<std::string, GameObject*> lamps;
+  void run(const char* text) {
+    std::string error;
+    ASSERT_TRUE(engine::InputScript::parse(text, 1.0f / 60, script, error)) << error;
+    t.runtime().setInputFeed([this](engine::Runtime& rt) { script.apply(rt); });
+  }
+};
+
+TEST_F(Fingers, EachFingerHoldsOrPressesItsOwnControl) {
+  run(R"(1 touch 1 began 1196 142
+         3 touch 2 began 1064 110
+         5 touch 2 ended 1064 110
+         7 touch 3 began 62 600
+         8 touch 3 ended 62 600
+         9 touch 4 began 62 600
+         10 touch 4 ended 600 300
+         12 touch 1 ended 1196 142)");
+  t.step(2);
+  EXPECT_TRUE(shows("GasOn"));
+  t.step(2);
+  EXPECT_TRUE(shows("GasOn") && shows("BrakeOn")) << "a second finger brakes while the first holds the gas";
+  t.step(2);
+  EXPECT_TRUE(shows("GasOn")) << "lifting the braking finger leaves the gas held";
+  EXPECT_FALSE(shows("BrakeOn"));
+  t.step(5);
+  EXPECT_EQ(t.store().getInt("Money"), 1) << "a third finger taps a switch; a finger slid off it presses nothing";
+  EXPECT_TRUE(shows("GasOn"));
+  t.step(2);
+  EXPECT_FALSE(shows("GasOn"));
+}
+
+TEST_F(Fingers, AFingertipBesideASmallSwitchReachesTheNearestUnlessAPanelCoversIt) {
+  // 720 rows taken for a phone's 65 mm: 9 mm is about 100 rows, so each 40-row switch reaches 30
+  // rows above and below itself.
+  struct Case {
+    Vec2 at;
+    bool modal;
+    int money;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{62, 640}, false, 1, "above the switch, on its backdrop"},
+      {{62, 535}, false, 100, "nearer the lower switch"},
+      {{62, 565}, false, 1, "nearer the upper switch"},
+      {{62, 660}, false, 0, "beyond a fingertip's reach"},
+      {{62, 600}, true, 0, "a panel drawn over the switch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = t.store().getInt("Money");
+    modal->setActive(c.modal);
+    t.events().push(InputEvent::touchEvent(5, TouchPhase::Began, c.at));
+    t.step();
+    t.events().push(InputEvent::touchEvent(5, TouchPhase::Ended, c.at));
+    t.step();
+    EXPECT_EQ(t.store().getInt("Money") - before, c.money);
+  }
+  const int before = t.store().getInt("Money");
+  modal->setActive(false);
+  t.events().push(InputEvent::touchEvent(0, TouchPhase::Began, {62, 600}));
+  t.step();
+  t.events().push(InputEvent::touchEvent(0, TouchPhase::Ended, {62, 600}));
+  t.step();
+  EXPECT_EQ(t.store().getInt("Money"), before) << "touch 0 is the mouse's, whose clicks the window's widgets take";
 }
 
 }  // namespace

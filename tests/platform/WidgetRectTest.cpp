@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
 #include "support/TestScene.h"
 
@@ -72,6 +73,49 @@ TEST_F(WidgetRect, WithoutACanvasTheWorldPlaceIsTheScreenPlace) {
   RectTransform& r = widget(panel, {20, 30, 0}, {100, 60});
   r.pivot = {0, 0};
   expectRect(r.screenRect(), {120, 80, 100, 60}, "pivot at the bottom-left corner");
+}
+
+// A canvas drawn for 1280 x 720 on other screens: matched by height down to 16:9 and by width
+// below it; each widget keeps to the edge it sits near, the centre, or the backdrop it lies on.
+TEST_F(WidgetRect, OnOtherScreensWidgetsScaleAndKeepToTheirEdges) {
+  GameObject& canvas = t.object("Canvas");
+  canvas.addComponent<Canvas>();
+  auto at = [&](const char* name, Vec3 p, Vec2 size, GameObject* parent = nullptr) -> RectTransform& {
+    return widget(t.object(name, parent ? parent : &canvas), p, size);
+  };
+  RectTransform& gas = at("Gas", {1196, 142, 0}, {108, 220});
+  RectTransform& middle = at("Middle", {640, 644, 0}, {330, 40});
+  RectTransform& left = at("Left", {58, 682, 0}, {96, 48});
+  RectTransform& road = at("Road", {640, 50, 0}, {1280, 100});
+  GameObject& backdrop = t.object("Backdrop", &canvas);
+  widget(backdrop, {116, 475, 0}, {228, 372});
+  backdrop.addComponent<Image>();
+  GameObject& group = t.object("Group", &canvas);  // groups without a rectangle of their own
+  RectTransform& onBackdrop = at("Switch", {170, 314, 0}, {100, 40}, &group);
+  RectTransform& pinned = at("Pinned", {640, 360, 0}, {100, 100});
+  pinned.anchorMin = pinned.anchorMax = {1, 0};
+  struct Case {
+    int width, height;
+    const RectTransform* widget;
+    Rect want;
+    const char* what;
+  };
+  const Case cases[] = {
+      {1280, 720, &gas, {1142, 32, 108, 220}, "the reference screen: as placed"},
+      {1920, 1080, &gas, {1713, 48, 162, 330}, "16:9 larger: scaled by 1.5"},
+      {1560, 720, &gas, {1422, 32, 108, 220}, "19.5:9: near the right edge, it keeps to it"},
+      {1560, 720, &middle, {615, 624, 330, 40}, "centred, it moves half as far"},
+      {1560, 720, &left, {10, 658, 96, 48}, "near the left edge, it stays"},
+      {1560, 720, &road, {0, 0, 1560, 100}, "spanning the screen, it stretches"},
+      {1560, 720, &pinned, {870, 310, 100, 100}, "an anchor set in the scene holds"},
+      {1024, 768, &gas, {913.6f, 25.6f, 86.4f, 176}, "4:3: matched by width, kept to the bottom-right"},
+      {1024, 768, &middle, {380, 691.2f, 264, 32}, "near the top of the taller screen"},
+      {1024, 768, &onBackdrop, {96, 427.2f, 80, 32}, "on a backdrop near the top, it moves with it"},
+  };
+  for (const Case& c : cases) {
+    t.app()->setResolution(c.width, c.height, false);
+    expectRect(c.widget->screenRect(), c.want, c.what);
+  }
 }
 
 }  // namespace

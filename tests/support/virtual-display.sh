@@ -18,7 +18,7 @@ start)
   rm -f "$state" "$state.number"
   mkdir -p "$(dirname "$state")"
   # Detached, so that the test that starts it may end; it goes with the test run that started it.
-  setsid Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$state.number" >/dev/null 2>&1 &
+  setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$state.number" >/dev/null 2>&1 &
   server=$!
   runner=$PPID
   (while kill -0 "$runner" 2>/dev/null && kill -0 "$server" 2>/dev/null; do sleep 2; done

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -33,6 +35,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/Dropdown.h"
+#include "platform/widgets/EventTrigger.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Toggle.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/RawImage.h"
@@ -73,7 +79,7 @@ struct Windowed {
 /// A 1280x720 window on the shipped scenes, with Bullet and a log kept off the test's output.
 struct ShippedWindowed : Windowed {
   static constexpr int kWidth = 1280, kHeight = 720;
-  ShippedWindowed() : Windowed(shippedScenes(), kWidth, kHeight) {
+  explicit ShippedWindowed(int width = kWidth, int height = kHeight) : Windowed(shippedScenes(), width, height) {
     if (!window) return;
     scene->runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
     scene->runtime().log().setSink([](const LogEntry&) {});
@@ -747,6 +753,65 @@ TEST(Window, FingersReachTheInputPortAsTouchesSeveralAtOnce) {
   EXPECT_EQ(in.touchCount(), 0);
 }
 
+// The window's fingers work the on-screen controls each as its own pointer: one holds the gas while
+// another brakes and lifts, and a third taps a switch, on a 19.5:9 screen whose pedals keep to its
+// right edge.
+TEST(Window, EachFingerWorksItsOwnControlThroughTheWindowsTouchEvents) {
+  Windowed win({}, 1560, 720);
+  ASSERT_NE(win.window, nullptr);
+  test::TestScene& t = *win.scene;
+  t.load(Json::parse(R"({"objects": [
+    {"name": "Main", "components": [{"MainUtility": {}}]},
+    {"name": "Purse", "components": [{"T_Money": {"totalMoneyKey": "Money"}}]},
+    {"name": "GasOn"}, {"name": "BrakeOn"},
+    {"name": "Canvas", "components": [{"Canvas": {}}], "children": [
+      {"name": "Gas", "position": [1196, 142, 0], "components": [{"RectTransform": {"sizeDelta": [108, 220]}}, {"Image": {}},
+        {"EventTrigger": {"pointerDown": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetTrue", "arg": {"ref": "GasOn"}}],
+                          "pointerUp": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetFalse", "arg": {"ref": "GasOn"}}]}}]},
+      {"name": "Brake", "position": [1064, 110, 0], "components": [{"RectTransform": {"sizeDelta": [128, 156]}}, {"Image": {}},
+        {"EventTrigger": {"pointerDown": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetTrue", "arg": {"ref": "BrakeOn"}}],
+                          "pointerUp": [{"target": {"ref": "Main"}, "component": "MainUtility", "operation": "SetFalse", "arg": {"ref": "BrakeOn"}}]}}]},
+      {"name": "Door", "position": [62, 600, 0], "components": [{"RectTransform": {"sizeDelta": [100, 40]}}, {"Image": {}},
+        {"Button": {"onClick": [{"target": {"ref": "Purse"}, "component": "T_Money", "operation": "ChangeMoney", "arg": 1}]}}]}
+    ]}]})"));
+  GameObject* gas = t.scene().find("GasOn");
+  GameObject* brake = t.scene().find("BrakeOn");
+  ASSERT_TRUE(gas && brake);
+  gas->setActive(false);
+  brake->setActive(false);
+  engine::Window& window = *win.window;
+  ASSERT_TRUE(window.frame());
+  const int money = t.store().getInt("Money");
+  // Where a widget placed at (x, y) of the 1280 x 720 reference shows, as SDL's fractions of the
+  // window from its top-left: the pedals moved right with the screen's edge.
+  auto fx = [](float x, bool right) { return (x + (right ? 280.0f : 0.0f)) / 1560; };
+  auto fy = [](float y) { return 1 - y / 720; };
+  pushFinger(SDL_FINGERDOWN, 701, fx(1196, true), fy(142));
+  ASSERT_TRUE(window.frame());
+  EXPECT_TRUE(gas->activeSelf());
+  pushFinger(SDL_FINGERDOWN, 702, fx(1064, true), fy(110));
+  ASSERT_TRUE(window.frame());
+  EXPECT_TRUE(gas->activeSelf() && brake->activeSelf()) << "a second finger brakes while the first holds the gas";
+  pushFinger(SDL_FINGERUP, 702, fx(1064, true), fy(110));
+  ASSERT_TRUE(window.frame());
+  EXPECT_TRUE(gas->activeSelf()) << "lifting the braking finger leaves the gas held";
+  EXPECT_FALSE(brake->activeSelf());
+  pushFinger(SDL_FINGERDOWN, 703, fx(62, false), fy(610));
+  ASSERT_TRUE(window.frame());
+  pushFinger(SDL_FINGERUP, 703, fx(62, false), fy(610));
+  ASSERT_TRUE(window.frame());
+  EXPECT_EQ(t.store().getInt("Money"), money + 1) << "a third finger taps the switch";
+  pushFinger(SDL_FINGERDOWN, 704, fx(62, false), fy(590));
+  pushFinger(SDL_FINGERUP, 704, fx(62, false), fy(590));
+  ASSERT_TRUE(window.frame());
+  ASSERT_TRUE(window.frame());
+  EXPECT_EQ(t.store().getInt("Money"), money + 2) << "a tap quicker than a frame";
+  EXPECT_TRUE(gas->activeSelf());
+  pushFinger(SDL_FINGERUP, 701, fx(1196, true), fy(142));
+  ASSERT_TRUE(window.frame());
+  EXPECT_FALSE(gas->activeSelf());
+}
+
 // A box and a ball over the ground under a sun that casts shadows: the ground darkens under them,
 // and nowhere once the sun's shadows are off.
 TEST(Window, TheSunCastsShadowsOnlyWhenItsLightSaysSo) {
@@ -957,7 +1022,7 @@ bool overlaps(const Rect& a, const Rect& b) {
 /// About where a text's letters go: centred in its rectangle, wrapped at its width.
 Rect inkOf(const Text& text, const RectTransform& rect) {
   Rect r = rect.screenRect();
-  float size = static_cast<float>(text.fontSize);
+  float size = static_cast<float>(text.fontSize) * rect.screenScale();
   float wide = 0.6f * size * static_cast<float>(text.text.size());
   float lines = std::ceil(wide / std::max(r.width, 1.0f));
   float w = std::min(wide, r.width), h = std::min(1.25f * size * lines, r.height);
@@ -979,43 +1044,106 @@ std::set<std::string> underTheBanner(Scene& scene, const Rect& banner) {
   return found;
 }
 
-TEST(Window, NoControlOrReadoutLiesUnderTheBannerInAnyScene) {
-  constexpr int kW = ShippedWindowed::kWidth, kH = ShippedWindowed::kHeight;
-  ShippedWindowed w;
-  ASSERT_NE(w.window, nullptr);
-  test::TestScene& t = *w.scene;
-  t.runtime().ads().setSettings({"banner", "", "", "", ""});
-  // The first scene's ad manager puts the banner up and keeps it through every later scene.
-  ASSERT_TRUE(t.runtime().loadSceneNow("Profile"));
-  auto banner = [&]() -> const engine::SimulatedAds::Banner* {
-    for (const auto& b : t.runtime().ads().banners())
-      if (b.visible()) return &b;
-    return nullptr;
-  };
-  for (int i = 0; i < 300 && !banner(); ++i) ASSERT_TRUE(w.window->frame());
-  ASSERT_TRUE(banner());
-  for (const char* name : {"Profile", "Start", "Garage", "Shop", "Day_Car", "Day_Scene"}) {
-    SCOPED_TRACE(name);
-    ASSERT_TRUE(t.runtime().loadSceneNow(name));
-    for (int i = 0; i < 150; ++i) ASSERT_TRUE(w.window->frame());
-    ASSERT_TRUE(banner());
-    const Rect where = engine::bannerRect(banner()->position, kW, kH);
-    std::set<std::string> found = underTheBanner(t.scene(), where);
-    // Each of the screen's panels in turn, as its button would open it.
-    std::vector<GameObject*> panels;
-    for (GameObject* canvas : t.scene().roots())
-      if (canvas->getComponent<Canvas>())
-        for (Transform* c : canvas->transform().children())
-          if (!c->gameObject().activeSelf()) panels.push_back(&c->gameObject());
-    for (GameObject* panel : panels) {
-      panel->setActive(true);
-      ASSERT_TRUE(w.window->frame());
-      found.merge(underTheBanner(t.scene(), where));
-      panel->setActive(false);
+bool isControl(const GameObject& o) {
+  auto live = [](const SceneComponent* c) { return c && c->isActiveAndEnabled(); };
+  return live(o.getComponent<Button>()) || live(o.getComponent<Toggle>()) || live(o.getComponent<EventTrigger>()) ||
+         live(o.getComponent<Slider>()) || live(o.getComponent<Dropdown>()) || live(o.getComponent<InputField>());
+}
+
+/// What a screen shows of the layout: what lies under the banner, the widgets that reach past the
+/// screen's edge and the pairs of controls that overlap, of those the player can reach (a panel
+/// drawn over a control hides it).
+struct Layout {
+  std::set<std::string> underBanner, outside, overlapping;
+};
+
+Layout layoutOf(Scene& scene, const Rect& banner, float width, float height) {
+  Layout l;
+  l.underBanner = underTheBanner(scene, banner);
+  std::vector<std::pair<std::string, Rect>> controls;
+  for (GameObject* o : engine::WidgetPainter::drawingOrder(scene)) {
+    const auto* rect = o->getComponent<RectTransform>();
+    if (!rect || !rect->isActiveAndEnabled()) continue;
+    const Rect r = rect->screenRect();
+    if (r.width <= 0 || r.height <= 0) continue;
+    if (r.x < -1 || r.y < -1 || r.x + r.width > width + 1 || r.y + r.height > height + 1) l.outside.insert(pathOf(*o));
+    if (isControl(*o) && engine::WidgetPainter::receiverAt(scene, {r.x + r.width / 2, r.y + r.height / 2}) == o)
+      controls.emplace_back(pathOf(*o), r);
+  }
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      const Rect &a = controls[i].second, &b = controls[j].second;
+      const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+      const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+      if (w > 1 && h > 1) l.overlapping.insert(controls[i].first + " & " + controls[j].first);
     }
-    std::string list;
-    for (const std::string& f : found) list += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << list;
+  return l;
+}
+
+std::string listOf(const std::set<std::string>& s) {
+  std::string list;
+  for (const std::string& f : s) list += "\n  " + f;
+  return list;
+}
+
+// Every scene with the banner up, its panels shown in turn, on screens of 16:9, a phone's 19.5:9 and
+// 4:3: no control or readout under the banner, and against the 1280 x 720 layout the game was drawn
+// for, no widget pushed past the screen's edge and no two controls brought over each other.
+TEST(Window, EveryScreenShapeKeepsTheBannerClearAndTheWidgetsOnScreenApart) {
+  struct Screen {
+    int width, height;
+  };
+  const Screen screens[] = {{1280, 720}, {1920, 1080}, {1560, 720}, {1024, 768}};
+  std::map<std::string, Layout> drawnFor;  // at 1280 x 720, by scene and panel
+  for (const Screen& screen : screens) {
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    SCOPED_TRACE(size);
+    ShippedWindowed w(screen.width, screen.height);
+    ASSERT_NE(w.window, nullptr);
+    ASSERT_EQ(w.window->app().screenWidth(), screen.width);
+    ASSERT_EQ(w.window->app().screenHeight(), screen.height);
+    test::TestScene& t = *w.scene;
+    t.runtime().ads().setSettings({"banner", "", "", "", ""});
+    // The first scene's ad manager puts the banner up and keeps it through every later scene.
+    ASSERT_TRUE(t.runtime().loadSceneNow("Profile"));
+    auto banner = [&]() -> const engine::SimulatedAds::Banner* {
+      for (const auto& b : t.runtime().ads().banners())
+        if (b.visible()) return &b;
+      return nullptr;
+    };
+    for (int i = 0; i < 300 && !banner(); ++i) ASSERT_TRUE(w.window->frame());
+    ASSERT_TRUE(banner());
+    const auto W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
+    for (const char* name : {"Profile", "Start", "Garage", "Shop", "Day_Car", "Day_Scene"}) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(t.runtime().loadSceneNow(name));
+      for (int i = 0; i < 150; ++i) ASSERT_TRUE(w.window->frame());
+      ASSERT_TRUE(banner());
+      const Rect where = engine::bannerRect(banner()->position, W, H);
+      // The screen as it opens, then each of its panels in turn, as its button would open it.
+      std::vector<GameObject*> panels{nullptr};
+      for (GameObject* canvas : t.scene().roots())
+        if (canvas->getComponent<Canvas>())
+          for (Transform* c : canvas->transform().children())
+            if (!c->gameObject().activeSelf()) panels.push_back(&c->gameObject());
+      for (GameObject* panel : panels) {
+        const std::string shown = std::string(name) + (panel ? "/" + panel->name() : "");
+        SCOPED_TRACE(shown);
+        if (panel) panel->setActive(true);
+        ASSERT_TRUE(w.window->frame());
+        const Layout l = layoutOf(t.scene(), where, W, H);
+        if (panel) panel->setActive(false);
+        EXPECT_TRUE(l.underBanner.empty()) << "under the banner:" << listOf(l.underBanner);
+        auto [base, first] = drawnFor.try_emplace(shown, l);
+        if (first) continue;
+        std::set<std::string> pushedOut, broughtOver;
+        std::ranges::set_difference(l.outside, base->second.outside, std::inserter(pushedOut, pushedOut.end()));
+        std::ranges::set_difference(l.overlapping, base->second.overlapping,
+                                    std::inserter(broughtOver, broughtOver.end()));
+        EXPECT_TRUE(pushedOut.empty()) << "past the screen's edge:" << listOf(pushedOut);
+        EXPECT_TRUE(broughtOver.empty()) << "controls brought over each other:" << listOf(broughtOver);
+      }
+    }
   }
 }
 

@@ -19,6 +19,7 @@ class HeadlessApp : public App {
   void setResolution(int width, int height, bool fullScreen) override;
   int screenWidth() const override { return width_; }
   int screenHeight() const override { return height_; }
+  float pixelsPerMillimetre() const override { return pixelsPerMillimetre_; }
   std::vector<std::string> listFiles(std::string_view folder) override;
   bool folderExists(std::string_view folder) override;
   void createFolder(std::string_view folder) override;
@@ -28,6 +29,8 @@ class HeadlessApp : public App {
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
   bool fullScreen() const { return fullScreen_; }
   void setInternetReachable(bool on) { internetReachable_ = on; }
+  /// The screen's pixels per millimetre (0: unknown).
+  void setPixelsPerMillimetre(float v) { pixelsPerMillimetre_ = v; }
   /// Where device paths live on this machine; unset, the device's files are simply absent.
   void setStorageRoot(std::filesystem::path root);
   /// The local path for a device path, or empty when it has none (no root, or it climbs out of it).
@@ -44,6 +47,7 @@ class HeadlessApp : public App {
   bool internetReachable_ = false;
   bool fullScreen_ = false;
   int width_ = 1280, height_ = 720;
+  float pixelsPerMillimetre_ = 0;
   std::vector<std::string> openedUrls_;
   std::filesystem::path storageRoot_;
 };

@@ -7,6 +7,8 @@
 //   mouse <0|1|2> down|up        a mouse button
 //   pointer <x> <y>              the mouse position, pixels from the bottom-left corner
 //   touch <id> began|moved|stationary|ended|canceled <x> <y>
+//                                a finger (from 1: it also works the control it goes down on; 0 is
+//                                the window's left mouse button standing in for one)
 //   accel <x> <y> <z>            the accelerometer, in units of gravity
 //   press <Object/Path>          clicks the button (or toggle) on that object, as a finger would
 //   down <Object/Path>           a finger goes down on the object's pointer events (held pedals)

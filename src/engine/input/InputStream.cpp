@@ -13,6 +13,8 @@
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Toggle.h"
+#include "platform/widgets/WidgetHits.h"
+#include "platform/Services.h"
 
 namespace bus::engine {
 
@@ -31,6 +33,9 @@ void InputStream::deliver(const FrameInput& frame, Input& port, Scene& scene, Lo
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
+  // Fingers reach the widgets once the port shows where they are, so that a control that reads its
+  // finger's place (the steering wheel) finds it.
+  std::vector<const InputEvent*> fingers;
   for (const InputEvent& e : frame.events) {
     switch (e.kind) {
       case Kind::Key:
@@ -50,6 +55,7 @@ void InputStream::deliver(const FrameInput& frame, Input& port, Scene& scene, Lo
         Vec2 previous = it != touches_.end() ? it->second.position : Vec2{e.x, e.y};
         touches_[e.number] = Touch{e.number, {e.x, e.y}, Vec2{e.x, e.y} - previous, e.phase};
         touched = true;
+        if (e.number > 0) fingers.push_back(&e);
         break;
       }
       case Kind::Accel:
@@ -68,6 +74,42 @@ void InputStream::deliver(const FrameInput& frame, Input& port, Scene& scene, Lo
   list.reserve(touches_.size());
   for (const auto& [id, t] : touches_) list.push_back(t);
   port.setTouches(std::move(list));
+  for (const InputEvent* e : fingers) fingerOnWidgets(*e, scene, log);
+}
+
+void InputStream::fingerOnWidgets(const InputEvent& e, Scene& scene, Log& log) {
+  auto reached = [&]() -> GameObject* {
+    const App& app = scene.services().app();
+    const float reach = fingerReach(app.pixelsPerMillimetre(), static_cast<float>(app.screenHeight()));
+    return const_cast<GameObject*>(widgetForFinger(widgetDrawingOrder(scene), {e.x, e.y}, reach));
+  };
+  if (e.phase == TouchPhase::Began) {
+    GameObject* o = reached();
+    if (!o) return;
+    fingerOn_[e.number] = Ref<GameObject>(o);
+    if (auto* t = o->getComponent<EventTrigger>()) {
+      log.debug(formatEvent(e) + ": down " + o->transform().path());
+      t->down();
+    }
+    return;
+  }
+  if (e.phase != TouchPhase::Ended && e.phase != TouchPhase::Canceled) return;
+  auto it = fingerOn_.find(e.number);
+  if (it == fingerOn_.end()) return;
+  GameObject* o = it->second.get();
+  fingerOn_.erase(it);
+  if (!o) return;
+  if (auto* t = o->getComponent<EventTrigger>()) {
+    log.debug(formatEvent(e) + ": up " + o->transform().path());
+    t->up();
+    return;
+  }
+  if (e.phase != TouchPhase::Ended || reached() != o) return;
+  log.debug(formatEvent(e) + ": press " + o->transform().path());
+  if (auto* b = o->getComponent<Button>())
+    b->press();
+  else if (auto* t = o->getComponent<Toggle>())
+    t->press();
 }
 
 void InputStream::deliverToScene(const InputEvent& e, Scene& scene, Log& log) {

@@ -11,6 +11,7 @@
 #include "engine/input/InputEvent.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Ref.h"
 #include "platform/Scene.h"
 
 namespace bus::engine {
@@ -38,14 +39,20 @@ class InputStream {
   FrameInput take();
 
   /// Delivers a frame's events: to the input port, to the widgets and colliders they name. Touches
-  /// that ended last frame are gone, the others rest unless moved.
+  /// that ended last frame are gone, the others rest unless moved. Each finger (touches from 1; 0 is
+  /// the mouse's button, whose clicks the window's widgets take) works the control it goes down on,
+  /// as a pointer of its own: a pedal is held while it stays down, a button is pressed when it comes
+  /// up still over it.
   void deliver(const FrameInput& frame, Input& port, Scene& scene, Log& log);
 
  private:
   void deliverToScene(const InputEvent& e, Scene& scene, Log& log);
+  void fingerOnWidgets(const InputEvent& e, Scene& scene, Log& log);
 
   FrameInput next_;
   std::map<int, Touch> touches_;
+  /// The control each finger went down on.
+  std::map<int, Ref<GameObject>> fingerOn_;
 };
 
 }  // namespace bus::engine

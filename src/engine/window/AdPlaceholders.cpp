@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ads/SimulatedAds.h"
+#include "platform/widgets/Canvas.h"
 
 namespace bus::engine {
 
@@ -17,7 +18,9 @@ constexpr ImGuiWindowFlags kPlain = ImGuiWindowFlags_NoDecoration | ImGuiWindowF
 }  // namespace
 
 Rect bannerRect(AdPosition position, float screenWidth, float screenHeight) {
-  float scale = std::max(1.0f, screenHeight / 720.0f);
+  // In the UI's own units, so that it takes the same share of the screen as the widgets it must
+  // keep clear of.
+  const float scale = canvasFrame(kReferenceResolution, screenWidth, screenHeight).scale;
   float w = 320 * scale, h = 50 * scale;
   return {(screenWidth - w) / 2, position == AdPosition::Top ? screenHeight - h : 0, w, h};
 }

@@ -10,7 +10,8 @@ namespace bus::engine {
 class SimulatedAds;
 
 /// Where a banner at `position` shows on a screen of that size, in pixels from the bottom-left:
-/// the standard 320 x 50, scaled with the screen's height as phones do, centred on that edge.
+/// the standard 320 x 50 in the UI's reference pixels, scaled as the canvases are, centred on that
+/// edge.
 Rect bannerRect(AdPosition position, float screenWidth, float screenHeight);
 
 /// Screen size in pixels.

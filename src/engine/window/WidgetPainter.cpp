@@ -20,6 +20,7 @@
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Toggle.h"
+#include "platform/widgets/WidgetHits.h"
 
 namespace bus::engine {
 
@@ -61,6 +62,12 @@ Rect rectOf(const GameObject& o) {
   return {p.x - 80, p.y - 15, 160, 30};
 }
 
+/// Screen pixels per pixel the widget was placed in.
+float scaleOf(const GameObject& o) {
+  const auto* rt = o.getComponent<RectTransform>();
+  return rt ? rt->screenScale() : 1.0f;
+}
+
 /// The widget's rectangle in ImGui's rows-from-the-top pixels.
 Box boxOf(const GameObject& o, float screenHeight) {
   Rect r = rectOf(o);
@@ -82,34 +89,8 @@ bool live(const GameObject& o) {
   return w && w->isActiveAndEnabled();
 }
 
-bool hasControl(const GameObject& o) {
-  return live<Button>(o) || live<Toggle>(o) || live<EventTrigger>(o) || live<Slider>(o) ||
-         live<Dropdown>(o) || live<InputField>(o);
-}
-
-/// Pictures and controls take the pointer; text lets it through to what lies below.
-bool takesPointer(const GameObject& o) { return live<Image>(o) || live<RawImage>(o) || hasControl(o); }
-
 bool contains(const Rect& r, Vec2 p) {
   return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
-}
-
-struct Placed {
-  int order;
-  GameObject* object;
-};
-
-/// Depth-first, parents before children; everything under a Canvas takes the sorting order of
-/// the outermost one, and a disabled Canvas hides what is under it.
-void place(GameObject& o, int order, bool inCanvas, std::vector<Placed>& out) {
-  if (!o.activeInHierarchy()) return;
-  if (const auto* canvas = o.getComponent<Canvas>()) {
-    if (!canvas->enabled()) return;
-    if (!inCanvas) order = canvas->sortingOrder;
-    inCanvas = true;
-  }
-  out.push_back({order, &o});
-  for (Transform* child : o.transform().children()) place(child->gameObject(), order, inCanvas, out);
 }
 
 /// The widget's turn about the screen's axis, degrees anticlockwise (a steering wheel's), within
@@ -254,29 +235,14 @@ ImFont* WidgetPainter::fontFor(float size) const {
   return fonts_.back();
 }
 
-std::vector<GameObject*> WidgetPainter::drawingOrder(Scene& scene) {
-  std::vector<Placed> placed;
-  for (GameObject* root : scene.roots()) place(*root, 0, false, placed);
-  std::stable_sort(placed.begin(), placed.end(),
-                   [](const Placed& a, const Placed& b) { return a.order < b.order; });
-  std::vector<GameObject*> out;
-  out.reserve(placed.size());
-  for (const Placed& p : placed) out.push_back(p.object);
-  return out;
-}
+std::vector<GameObject*> WidgetPainter::drawingOrder(Scene& scene) { return widgetDrawingOrder(scene); }
 
 const GameObject* WidgetPainter::receiverAt(Scene& scene, Vec2 point) {
   return receiverAt(drawingOrder(scene), point);
 }
 
 const GameObject* WidgetPainter::receiverAt(const std::vector<GameObject*>& order, Vec2 point) {
-  const GameObject* hit = nullptr;
-  for (auto it = order.rbegin(); it != order.rend() && !hit; ++it)
-    if (takesPointer(**it) && contains(rectOf(**it), point)) hit = *it;
-  for (const GameObject* o = hit; o;
-       o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
-    if (hasControl(*o)) return o;
-  return nullptr;
+  return widgetAt(order, point);
 }
 
 void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
@@ -332,7 +298,7 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
     // The box sits in the middle of the square at the rect's left end: a square toggle on a
     // coloured background shows it centred, a wide one as a box before its caption.
     float side = std::min(b.size().x, b.size().y);
-    float s = std::min(side, 24.0f);
+    float s = std::min(side, 24.0f * scaleOf(o));
     ImVec2 box0(b.min.x + (side - s) * 0.5f, b.min.y + (b.size().y - s) * 0.5f);
     ImVec2 box1(box0.x + s, box0.y + s);
     dl->AddRect(box0, box1, IM_COL32(240, 240, 240, 255), 3);
@@ -387,7 +353,7 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
     ImGui::EndDisabled();
   }
   if (auto* text = o.getComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
-    float size = static_cast<float>(std::max(8, text->fontSize));
+    float size = static_cast<float>(std::max(8, text->fontSize)) * scaleOf(o);
     drawText(dl, fontFor(size), size, b, text->color, text->text);
   }
   ImGui::PopID();

@@ -29,7 +29,11 @@
 #include "engine/window/WindowApp.h"
 #include "engine/window/WindowRenderer.h"
 #include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/EventTrigger.h"
 #include "platform/widgets/Text.h"
+#include "platform/widgets/Toggle.h"
+#include "platform/widgets/WidgetHits.h"
 
 #ifdef __EMSCRIPTEN__
 // The page's hands into the game: text from the phone's keyboard, its erase key (down, then up a
@@ -164,6 +168,10 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& error) 
     error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
+  // Fingers reach the widgets each as its own pointer (the input stream routes them): a mouse made
+  // from the first one would press the same button twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display found: ") + SDL_GetError();
     return nullptr;
@@ -265,6 +273,10 @@ void Window::pollEvents() {
   auto push = [&](InputEvent e) {
     if (stream) stream->push(std::move(e));
   };
+  if (mouseFingerLifts_) {
+    mouseFinger_.reset();
+    mouseFingerDown_ = mouseFingerLifts_ = false;
+  }
   // Typing into a field is not driving: while Dear ImGui takes text, keys go down only there.
   bool typing = ImGui::GetIO().WantTextInput;
   float wheel = 0, dx = 0, dy = 0;
@@ -395,7 +407,7 @@ bool Window::frame() {
   // say so. The backend would read the system's pointer and buttons instead, and only while the
   // window has focus, so which one held would depend on when focus came.
   if (pointerKnown_) io.MousePos = ImVec2(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
-  if (leftDown_) io.MouseDown[0] = true;
+  if (leftDown_ || mouseFingerDown_) io.MouseDown[0] = true;
   ImGui::NewFrame();
   runtime_->step();
   const Clock::time_point stepped = Clock::now();
@@ -430,6 +442,7 @@ bool Window::frame() {
 }
 void Window::pollFinger(const void* event, std::map<int, InputEvent>& touches) {
   const SDL_TouchFingerEvent& f = static_cast<const SDL_Event*>(event)->tfinger;
+  if (f.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse, which comes as itself
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   // SDL gives the finger in fractions of the window from its top-left; touches count pixels from
@@ -449,10 +462,38 @@ void Window::pollFinger(const void* event, std::map<int, InputEvent>& touches) {
                      : f.type == SDL_FINGERUP ? TouchPhase::Ended
                                               : TouchPhase::Moved;
   if (phase == TouchPhase::Ended) fingers_.erase(f.fingerId);
-  // One event per finger and frame: a finger that went down and moved in the same frame began.
+  // A finger where no button, toggle or pedal is works Dear ImGui's controls as its mouse (a field,
+  // a list, an ad's close button), and so does any finger while a field takes typing, a list is
+  // open or an interstitial covers the screen: its tap ends the typing, picks the option, closes
+  // the ad. As the mouse, it comes to the game as touch 0, which no widget takes from the stream.
+  if (phase == TouchPhase::Began && !mouseFinger_ && runtime_) {
+    const float reach = fingerReach(app_ ? app_->pixelsPerMillimetre() : 0, static_cast<float>(h));
+    const GameObject* o = widgetForFinger(widgetDrawingOrder(runtime_->scene()), at, reach);
+    const bool pointerControl =
+        o && (o->getComponent<Button>() || o->getComponent<Toggle>() || o->getComponent<EventTrigger>());
+    const bool imguiHolds = ImGui::GetIO().WantTextInput || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) ||
+                            runtime_->ads().openInterstitial();
+    if (!pointerControl || imguiHolds) {
+      mouseFinger_ = f.fingerId;
+      mouseFingerDown_ = true;
+    }
+  }
+  if (mouseFinger_ == f.fingerId) {
+    pointerKnown_ = true;
+    pointerX_ = static_cast<int>(f.x * static_cast<float>(w));
+    pointerY_ = static_cast<int>(f.y * static_cast<float>(h));
+    // Dear ImGui sees it down for a frame at least, so that a quick tap still clicks.
+    if (phase == TouchPhase::Ended) mouseFingerLifts_ = true;
+    number = 0;
+  }
+  // One event per finger and frame: a finger that went down and moved in the same frame began. One
+  // that went down and up again (a quick tap) keeps both, so that the control under it sees the tap.
   auto pending = touches.find(number);
   if (pending != touches.end() && pending->second.phase == TouchPhase::Began && phase == TouchPhase::Moved)
     phase = TouchPhase::Began;
+  if (pending != touches.end() && pending->second.phase == TouchPhase::Began && phase == TouchPhase::Ended &&
+      runtime_ && playerInput_)
+    runtime_->inputStream().push(std::move(pending->second));
   touches[number] = InputEvent::touchEvent(number, phase, at);
 }
 

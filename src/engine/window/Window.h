@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -102,6 +103,10 @@ class Window {
   float sentVertical_ = 0, sentHorizontal_ = 0;
   /// SDL's finger ids to the touches' numbers, while the finger is down.
   std::map<std::int64_t, int> fingers_;
+  /// The finger that stands in for Dear ImGui's mouse, having gone down where no button, toggle or
+  /// pedal takes it (a slider, a list, a text field, an ad); those take each finger themselves.
+  std::optional<std::int64_t> mouseFinger_;
+  bool mouseFingerDown_ = false, mouseFingerLifts_ = false;
 };
 
 }  // namespace bus::engine

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #if BUSGAME_X11
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -69,6 +73,21 @@ int WindowApp::screenHeight() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   return h;
+}
+
+float WindowApp::pixelsPerMillimetre() const {
+  if (!window_) return HeadlessApp::pixelsPerMillimetre();
+#ifdef __EMSCRIPTEN__
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+  if (cssHeight < 1) return 0;
+  return static_cast<float>(screenHeight() / cssHeight * 160 / 25.4);
+#else
+  float vertical = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), nullptr, nullptr, &vertical) != 0 || vertical <= 0)
+    return 0;
+  return vertical / 25.4f;
+#endif
 }
 
 }  // namespace bus::engine

@@ -19,6 +19,9 @@ class WindowApp : public HeadlessApp {
   void setResolution(int width, int height, bool fullScreen) override;
   int screenWidth() const override;
   int screenHeight() const override;
+  /// From the display's reported density; in the browser, from its CSS pixel, about a 160th of an
+  /// inch on a phone.
+  float pixelsPerMillimetre() const override;
 
   /// The window is gone: from now on the app answers as headless.
   void detach() { window_ = nullptr; }
