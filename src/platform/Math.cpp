@@ -59,14 +59,15 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   if (up == Vec3::up()) {
     // Yaw, then pitch, from half-angle quaternions that need no normalising on their own: the
     // yaw's (0, sin, 0, 1 + cos) scaled by the horizontal length h, the pitch's likewise by the
-    // length l; their product is normalised once. Facing backwards the yaw's is taken as
+    // length l; their product is normalised once, by the product of their lengths, which is worked
+    // out beside it rather than after it. Facing backwards the yaw's is taken as
     // (0, 1 - cos, 0, sin), the same turn, which cancels nothing.
     const float h = std::sqrt(forward.x * forward.x + forward.z * forward.z);
     const float l = std::sqrt(ff);
     const Quat yaw = forward.z >= 0.0f ? Quat{0, forward.x, 0, h + forward.z} : Quat{0, h - forward.z, 0, forward.x};
     const Quat pitch{-forward.y, 0, 0, l + h};
     const Quat q = yaw * pitch;
-    const float k = 1.0f / std::sqrt(Dot(q, q));
+    const float k = 1.0f / std::sqrt(Dot(yaw, yaw) * Dot(pitch, pitch));
     return {q.x * k, q.y * k, q.z * k, q.w * k};
   }
   const Vec3 f = forward * (1.0f / std::sqrt(ff));
