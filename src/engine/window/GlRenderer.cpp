@@ -38,8 +38,13 @@ constexpr std::uint8_t kNoLamp = 255;
 constexpr float kShadowDepth = 240;
 // A mesh less tall than this, in metres, casts no shadow.
 constexpr float kFlatBelow = 0.1f;
-// Round meshes smaller on screen than this radius, in pixels, are drawn with fewer facets.
+// Round meshes smaller on screen than these radii, in pixels, are drawn with fewer facets (coarse),
+// and fewer still (tiny): most trees down a street are a pixel or two across.
 constexpr float kCoarseBelowPixels = 14;
+constexpr float kTinyBelowPixels = 3;
+// Rings and segments of a sphere, and a cylinder's segments, by detail: full, coarse, tiny.
+constexpr int kRings[] = {12, 6, 3};
+constexpr int kSegments[] = {16, 8, 6};
 
 // Attribute locations: per vertex 0 to 2, per instance from 3 (the model matrix takes 3 to 6).
 constexpr unsigned kModel = 3, kColour = 7, kGlow = 8, kUv = 9;
@@ -121,23 +126,26 @@ uniform vec3 fogColor;
 uniform vec3 fogParams;  // density, start, end
 uniform vec3 ambient;
 uniform vec3 viewPosition;
-uniform vec4 lampPosition[64];  // and its range
+uniform vec4 lampPosition[64];  // and one over its range squared
 uniform vec4 lampColor[64];     // and whether it is a spot
 uniform vec3 lampDirection[64];
 uniform highp usampler2D lampGrid;  // per cell two texels of lamp indices, 255 for none
 uniform vec3 lampGridPlace;         // the grid's corner on the ground (x, z), and cells a metre
 uniform highp sampler2DShadow shadowMap;
 out vec4 fragColor;
+// Lamp `k` of the grid's list, none for 255.
 vec3 lamp(uint k, vec3 n) {
+  float on = k < 64u ? 1.0 : 0.0;
+  k = min(k, 63u);
   vec3 toLamp = lampPosition[k].xyz - worldPosition;
-  float d = length(toLamp);
-  vec3 l = toLamp / max(d, 1e-4);
+  float d2 = dot(toLamp, toLamp);
+  vec3 l = toLamp * inversesqrt(max(d2, 1e-8));
   // Full at the lamp, fading smoothly to nothing at its range.
-  float x = clamp(d / lampPosition[k].w, 0.0, 1.0);
-  float falloff = (1.0 - x * x) * (1.0 - x * x);
+  float x2 = min(d2 * lampPosition[k].w, 1.0);
+  float falloff = (1.0 - x2) * (1.0 - x2);
   float cone = lampColor[k].w != 0.0 ? smoothstep(kSpotOuter, kSpotInner, dot(-l, lampDirection[k])) : 1.0;
   float facing = max((dot(n, l) + kLampWrap) / (1.0 + kLampWrap), 0.0);
-  return lampColor[k].rgb * (facing * falloff * cone);
+  return lampColor[k].rgb * (facing * falloff * cone * on);
 }
 void main() {
   float sun = sunLight;
@@ -146,16 +154,36 @@ void main() {
   if (sun > 0.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) sun *= texture(shadowMap, p);
 #endif
   vec3 light = ambient + vec3(sun);
-#ifdef LAMPS
+#if LAMPS > 0
+  // Exactly as many lamps as the busiest cell under the mesh lists: the software renderer would
+  // try every one a loop or a branch might reach.
   ivec2 cell = ivec2(floor((worldPosition.xz - lampGridPlace.xy) * lampGridPlace.z));
   if (cell.x >= 0 && cell.y >= 0 && cell.x < kLampCells && cell.y < kLampCells) {
     vec3 n = normalize(worldNormal);
     uvec4 a = texelFetch(lampGrid, ivec2(cell.x * 2, cell.y), 0);
-    for (int i = 0; i < 4 && a[i] != 255u; ++i) light += lamp(a[i], n);
-    if (a.w != 255u) {
-      uvec4 b = texelFetch(lampGrid, ivec2(cell.x * 2 + 1, cell.y), 0);
-      for (int i = 0; i < 4 && b[i] != 255u; ++i) light += lamp(b[i], n);
-    }
+    light += lamp(a.x, n);
+#if LAMPS > 1
+    light += lamp(a.y, n);
+#endif
+#if LAMPS > 2
+    light += lamp(a.z, n);
+#endif
+#if LAMPS > 3
+    light += lamp(a.w, n);
+#endif
+#if LAMPS > 4
+    uvec4 b = texelFetch(lampGrid, ivec2(cell.x * 2 + 1, cell.y), 0);
+    light += lamp(b.x, n);
+#endif
+#if LAMPS > 5
+    light += lamp(b.y, n);
+#endif
+#if LAMPS > 6
+    light += lamp(b.z, n);
+#endif
+#if LAMPS > 7
+    light += lamp(b.w, n);
+#endif
   }
 #endif
   vec4 base = baseColor;
@@ -183,7 +211,7 @@ void main() {
 constexpr float kGlowPerIntensity = 10;
 
 /// Radius of each primitive's bounding sphere before scaling, by PrimitiveMesh.
-constexpr float kMeshRadius[] = {0, 0.87f, 0.5f, 1.12f, 1.0f, 7.08f, 0.71f};
+constexpr float kMeshRadius[] = {0, 0.87f, 0.5f, 1.12f, 1.12f, 7.08f, 0.71f};
 /// Half of each primitive's size along its own axes, by PrimitiveMesh.
 constexpr Vec3 kMeshHalf[] = {{}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 1, 0.5f},
                               {5, 0, 5}, {0.5f, 0.5f, 0}};
@@ -248,9 +276,9 @@ std::vector<Vertex> cube() {
 }
 
 /// A sphere of radius 0.5, stretched by `stretch` along y between the caps (a capsule when > 0).
-std::vector<Vertex> sphere(float stretch, bool coarse) {
+std::vector<Vertex> sphere(float stretch, int detail) {
   std::vector<Vertex> v;
-  const int rings = coarse ? 6 : 12, segments = coarse ? 8 : 16;
+  const int rings = kRings[detail], segments = kSegments[detail];
   auto point = [&](int ring, int seg) {
     float th = kPi * ring / rings, ph = 2 * kPi * seg / segments;
     Vec3 n{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
@@ -267,9 +295,9 @@ std::vector<Vertex> sphere(float stretch, bool coarse) {
   return v;
 }
 
-std::vector<Vertex> cylinder(bool coarse) {
+std::vector<Vertex> cylinder(int detail) {
   std::vector<Vertex> v;
-  const int segments = coarse ? 8 : 16;
+  const int segments = kSegments[detail];
   for (int s = 0; s < segments; ++s) {
     float a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments;
     Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
@@ -295,17 +323,17 @@ std::vector<Vertex> plane(float half) {
   return v;
 }
 
-/// `coarse`: fewer facets, for round meshes that cover few pixels.
-std::vector<Vertex> verticesOf(PrimitiveMesh kind, bool coarse) {
+/// `detail` 1 or 2: fewer facets, for round meshes that cover few pixels.
+std::vector<Vertex> verticesOf(PrimitiveMesh kind, int detail) {
   switch (kind) {
     case PrimitiveMesh::Cube:
       return cube();
     case PrimitiveMesh::Sphere:
-      return sphere(0, coarse);
+      return sphere(0, detail);
     case PrimitiveMesh::Capsule:
-      return sphere(0.5f, coarse);
+      return sphere(0.5f, detail);
     case PrimitiveMesh::Cylinder:
-      return cylinder(coarse);
+      return cylinder(detail);
     case PrimitiveMesh::Plane:
       return plane(5);  // a plane is 10 m across, as scenes expect
     case PrimitiveMesh::Quad: {
@@ -363,9 +391,10 @@ GlRenderer::GlRenderer() {
   depthProgram_ = link(kDepthVertex, kDepthFragment);
   depthViewProjection_ = glGetUniformLocation(depthProgram_, "viewProjection");
   glGenBuffers(1, &instanceBuffer_);
-  for (int k = 1; k < static_cast<int>(meshes_.size()); ++k) build(static_cast<PrimitiveMesh>(k), false);
-  for (PrimitiveMesh k : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder})
-    build(k, true);
+  for (int k = 1; k < static_cast<int>(meshes_[0].size()); ++k) build(static_cast<PrimitiveMesh>(k), 0);
+  for (int detail : {1, 2})
+    for (PrimitiveMesh k : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder})
+      build(k, detail);
   glGenVertexArrays(1, &stream_.vao);
   glGenBuffers(1, &stream_.vbo);
   glBindVertexArray(stream_.vao);
@@ -375,8 +404,8 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto* set : {&meshes_, &coarseMeshes_})
-    for (Mesh& m : *set) {
+  for (auto& set : meshes_)
+    for (Mesh& m : set) {
       if (m.vbo) glDeleteBuffers(1, &m.vbo);
       if (m.ebo) glDeleteBuffers(1, &m.ebo);
       if (m.vao) glDeleteVertexArrays(1, &m.vao);
@@ -404,8 +433,8 @@ GlRenderer::Program& GlRenderer::programFor(int features) {
   if (features & kTexture) defines += "#define TEXTURE\n";
   if (features & kReflection) defines += "#define REFLECTION\n";
   if (features & kShadow) defines += "#define SHADOW\n";
-  if (features & kLamps) defines += "#define LAMPS\n";
   if (features & kFog) defines += "#define FOG\n";
+  defines += "#define LAMPS " + std::to_string(features >> kLampsShift) + "\n";
   p.id = link(kVertex, kFragment, defines);
   auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
   p.uniforms = {at("viewProjection"), at("lightDir"),      at("lightIntensity"), at("ambient"),
@@ -440,7 +469,7 @@ void GlRenderer::use(int features) {
   glUniform3f(u.fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z);
   glUniform3f(u.fogParams, f.fogParams.x, f.fogParams.y, f.fogParams.z);
   glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix_.m[0][0]);
-  if (features & kLamps && !f.lampPosition.empty()) {
+  if ((features >> kLampsShift) > 0 && !f.lampPosition.empty()) {
     const int n = static_cast<int>(f.lampPosition.size() / 4);
     glUniform4fv(u.lampPosition, n, f.lampPosition.data());
     glUniform4fv(u.lampColor, n, f.lampColor.data());
@@ -449,8 +478,8 @@ void GlRenderer::use(int features) {
   }
 }
 
-void GlRenderer::build(PrimitiveMesh kind, bool coarse) {
-  std::vector<Vertex> v = verticesOf(kind, coarse);
+void GlRenderer::build(PrimitiveMesh kind, int detail) {
+  std::vector<Vertex> v = verticesOf(kind, detail);
   // Shared corners once, so that the software renderer shades each of them once.
   std::vector<Vertex> unique;
   std::vector<unsigned> index;
@@ -461,7 +490,7 @@ void GlRenderer::build(PrimitiveMesh kind, bool coarse) {
     if (fresh) unique.push_back(x);
     index.push_back(it->second);
   }
-  Mesh& m = (coarse ? coarseMeshes_ : meshes_)[static_cast<std::size_t>(kind)];
+  Mesh& m = meshes_[static_cast<std::size_t>(detail)][static_cast<std::size_t>(kind)];
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ebo);
@@ -607,7 +636,7 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   items_.clear();
   for (MeshRenderer* r : scene.findObjectsOfType<MeshRenderer>()) {
     if (r->mesh == PrimitiveMesh::None || !r->isActiveAndEnabled()) continue;
-    if (!meshes_[static_cast<std::size_t>(r->mesh)].vao) continue;
+    if (!meshes_[0][static_cast<std::size_t>(r->mesh)].vao) continue;
     const GameObject& o = r->gameObject();
     Mat4 model = motion_.offsetOf(o) * o.transform().localToWorldMatrix();
     auto mat = r->sharedMaterial();
@@ -645,7 +674,7 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
     in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
     in.glow[0] = glow.x, in.glow[1] = glow.y, in.glow[2] = glow.z;
     std::copy(uv.begin(), uv.end(), in.uv);
-    item.lit = lampsReach(item.centre, item.radius);
+    item.lamps = lampsOver(item.centre, item.radius);
   }
 
   // The sun's shadows, as its light asks and only for a camera on the screen to be seen by.
@@ -674,7 +703,7 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   state_.lampDirection.clear();
   for (const Lamp& l : lamps) {
     state_.lampPosition.insert(state_.lampPosition.end(),
-                               {l.position.x, l.position.y, l.position.z, l.range});
+                               {l.position.x, l.position.y, l.position.z, 1 / (l.range * l.range)});
     state_.lampColor.insert(state_.lampColor.end(),
                             {l.colour.x, l.colour.y, l.colour.z, l.spot ? 1.0f : 0.0f});
     state_.lampDirection.insert(state_.lampDirection.end(), {l.direction.x, l.direction.y, l.direction.z});
@@ -738,6 +767,7 @@ void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t
   const std::size_t cells = static_cast<std::size_t>(kLampCells) * kLampCells;
   lampGrid_.assign(cells * kMaxLamps, kNoLamp);
   lampGridDistance_.assign(cells * kMaxLamps, 0);
+  lampCount_.assign(cells, 0);
   lampsOn_ = false;
   if (perCell == 0) return;
   for (std::size_t k = 0; k < lamps.size(); ++k) {
@@ -781,6 +811,10 @@ void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t
       }
   }
   if (!lampsOn_) return;
+  for (std::size_t c = 0; c < cells; ++c) {
+    const std::uint8_t* slot = &lampGrid_[c * kMaxLamps];
+    while (lampCount_[c] < perCell && slot[lampCount_[c]] != kNoLamp) ++lampCount_[c];
+  }
   if (!lampGridTexture_) {
     glGenTextures(1, &lampGridTexture_);
     glBindTexture(GL_TEXTURE_2D, lampGridTexture_);
@@ -797,24 +831,24 @@ void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-bool GlRenderer::lampsReach(Vec3 centre, float radius) const {
-  if (!lampsOn_) return false;
+std::uint8_t GlRenderer::lampsOver(Vec3 centre, float radius) const {
+  if (!lampsOn_) return 0;
   const int x0 = std::max(0, static_cast<int>(std::floor((centre.x - radius - lampGridX_) / kLampCell)));
   const int x1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.x + radius - lampGridX_) / kLampCell)));
   const int z0 = std::max(0, static_cast<int>(std::floor((centre.z - radius - lampGridZ_) / kLampCell)));
   const int z1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.z + radius - lampGridZ_) / kLampCell)));
+  std::uint8_t most = 0;
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x)
-      if (lampGrid_[(static_cast<std::size_t>(z) * kLampCells + static_cast<std::size_t>(x)) * kMaxLamps] != kNoLamp)
-        return true;
-  return false;
+      most = std::max(most, lampCount_[static_cast<std::size_t>(z) * kLampCells + static_cast<std::size_t>(x)]);
+  return most;
 }
 
 void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, std::vector<Batch>& opaque,
                         std::vector<Batch>& blended, float pixelsPerRadian) {
   const std::array<Vec4, 6> planes = frustumOf(vp);
   order_.clear();
-  coarse_.assign(items_.size(), false);
+  detail_.assign(items_.size(), 0);
   std::vector<std::size_t> late;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
@@ -823,9 +857,10 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
     if (outside(planes, it.centre, it.radius)) continue;
     // Round meshes a few pixels across look the same with fewer facets.
     const float d2 = (it.centre - eye).sqrMagnitude();
-    if (coarseMeshes_[static_cast<std::size_t>(it.mesh)].vao &&
-        it.radius * pixelsPerRadian < kCoarseBelowPixels * std::sqrt(d2))
-      coarse_[i] = true;
+    if (meshes_[1][static_cast<std::size_t>(it.mesh)].vao) {
+      const float pixels = it.radius * pixelsPerRadian / std::max(std::sqrt(d2), 1e-3f);
+      detail_[i] = pixels < kTinyBelowPixels ? 2 : pixels < kCoarseBelowPixels ? 1 : 0;
+    }
     if (it.blended) {
       late.push_back(i);
       continue;
@@ -833,9 +868,11 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
     order_.emplace_back(d2, i);
   }
   // Alike meshes together, and near ones first within them, so that hidden pixels are skipped.
-  auto key = [this](std::size_t i) {
+  // Depth alone needs no look.
+  auto key = [this, shadowCasters](std::size_t i) {
     const Item& it = items_[i];
-    return std::tuple(it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.lit);
+    if (shadowCasters) return std::tuple(it.mesh, detail_[i], 0u, 0u, it.flipped, std::uint8_t{0});
+    return std::tuple(it.mesh, detail_[i], it.texture, it.reflection, it.flipped, it.lamps);
   };
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
     auto ka = key(a.second), kb = key(b.second);
@@ -846,7 +883,7 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
   auto add = [&](std::vector<Batch>& out, std::size_t i) {
     const Item& it = items_[i];
     if (out.empty() || key(i) != key(last) || out.back().first + out.back().count != instances_.size())
-      out.push_back({it.mesh, coarse_[i], it.texture, it.reflection, it.flipped, it.lit, instances_.size(), 0});
+      out.push_back({it.mesh, detail_[i], it.texture, it.reflection, it.flipped, it.lamps, instances_.size(), 0});
     last = i;
     out.back().count += 1;
     instances_.push_back(it.instance);
@@ -865,7 +902,7 @@ void GlRenderer::drawBatches(std::span<const Batch> batches, bool invert, bool c
   int program = -1;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (const Batch& b : batches) {
-    const Mesh& m = (b.coarse ? coarseMeshes_ : meshes_)[static_cast<std::size_t>(b.mesh)];
+    const Mesh& m = meshes_[b.detail][static_cast<std::size_t>(b.mesh)];
     if (culling && !m.twoSided) {
       glEnable(GL_CULL_FACE);
       // Our meshes wind clockwise as the camera sees their outside; a mirror turns that round.
@@ -875,7 +912,7 @@ void GlRenderer::drawBatches(std::span<const Batch> batches, bool invert, bool c
     }
     if (!depthOnly) {
       const int features =
-          (b.texture ? kTexture : 0) | (b.reflection ? kReflection : 0) | (b.lit ? kLamps : 0);
+          (b.texture ? kTexture : 0) | (b.reflection ? kReflection : 0) | (b.lamps << kLampsShift);
       if (features != program) {
         program = features;
         use(features);
@@ -962,7 +999,8 @@ void GlRenderer::drawShadowMap(Vec3 lightDir, int size, float reach, bool soft, 
   glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, &lightVp.m[0][0]);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2, 4);
-  drawBatches(casters, false, false, true);
+  // Only the faces towards the sun: a closed mesh's nearest depth is on one of them.
+  drawBatches(casters, false, true, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

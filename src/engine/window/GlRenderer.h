@@ -54,8 +54,9 @@ class GlRenderer {
     int fogMode, fogColor, fogParams;
     int shadowMatrix, shadowMap;
   };
-  /// Features of a shader variant.
-  enum Feature { kTexture = 1, kReflection = 2, kShadow = 4, kLamps = 8, kFog = 16 };
+  /// Features of a shader variant; above them, how many lamps each pixel tries (0 to 8).
+  enum Feature { kTexture = 1, kReflection = 2, kShadow = 4, kFog = 8 };
+  static constexpr int kLampsShift = 4;
   struct Program {
     unsigned id = 0;
     Uniforms uniforms{};
@@ -86,8 +87,10 @@ class GlRenderer {
     Vec3 centre;
     float radius;
     unsigned texture = 0, reflection = 0;
-    /// `lit`: some lamp reaches it; `flat`: a slab lying flat.
-    bool blended = false, flipped = false, casts = true, lit = false, flat = false;
+    /// `flat`: a slab lying flat.
+    bool blended = false, flipped = false, casts = true, flat = false;
+    /// The most lamps that reach one patch of ground under it.
+    std::uint8_t lamps = 0;
     Instance instance;
   };
   /// A texture cameras draw into: its framebuffer, colour texture and depth buffer.
@@ -99,12 +102,14 @@ class GlRenderer {
   /// A run of instances drawn in one call.
   struct Batch {
     PrimitiveMesh mesh;
-    bool coarse;
+    /// 0 full, 1 coarse, 2 tiny.
+    std::uint8_t detail;
     unsigned texture, reflection;
-    bool flipped, lit;
+    bool flipped;
+    std::uint8_t lamps;
     std::size_t first, count;
   };
-  void build(PrimitiveMesh kind, bool coarse);
+  void build(PrimitiveMesh kind, int detail);
   /// The GL texture a material slot samples: a render target's picture, or the slot's pixels.
   unsigned textureOf(const std::shared_ptr<Texture>& t);
   Target* targetOf(const std::shared_ptr<Texture>& t);
@@ -123,33 +128,35 @@ class GlRenderer {
   /// Sorts `lamps` onto the cells of the grid around `focus`, at most `perCell` to a cell, nearest
   /// first, and uploads it.
   void placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t perCell);
-  /// Whether a lamp on the grid reaches the sphere at `centre` of `radius`.
-  bool lampsReach(Vec3 centre, float radius) const;
+  /// The most lamps listed in one cell of the grid under the sphere at `centre` of `radius`.
+  std::uint8_t lampsOver(Vec3 centre, float radius) const;
   /// One view of the scene into the bound framebuffer of `width` × `height`.
   void drawView(const Camera& cam, const Mat4& view, const Mat4& proj, int width, int height, Rgba sky,
                 bool invertCulling);
   /// Trails and particles as triangles built for this view, in `colour`, lit by the sun.
   void drawStrip(std::span<const Vec3> positions, Rgba colour);
 
-  std::array<Program, 32> programs_{};
+  std::array<Program, (9 << kLampsShift)> programs_{};
   unsigned depthProgram_ = 0;
   int depthViewProjection_ = -1;
   int frameFeatures_ = 0;
   FrameState state_;
   unsigned long long stamp_ = 0;
-  std::array<Mesh, 7> meshes_{}, coarseMeshes_{};
+  /// By detail (full, coarse, tiny), then kind; only round kinds have the lesser ones.
+  std::array<std::array<Mesh, 7>, 3> meshes_{};
   Mesh stream_{};
   unsigned instanceBuffer_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
   bool shadowOn_ = false, shadowSoft_ = false;
   /// The lamp grid: its texture, its corner on the ground and whether it holds any lamp; per cell
-  /// kMaxLamps lamp indices, and while filling, how far each is.
+  /// kMaxLamps lamp indices, and while filling, how far each is; how many each cell lists.
   unsigned lampGridTexture_ = 0;
   float lampGridX_ = 0, lampGridZ_ = 0;
   bool lampsOn_ = false;
   std::vector<std::uint8_t> lampGrid_;
   std::vector<float> lampGridDistance_;
+  std::vector<std::uint8_t> lampCount_;
   Mat4 shadowMatrix_;
   BodyInterpolator motion_;
   TextureCache pictures_{true};
@@ -157,7 +164,7 @@ class GlRenderer {
   std::vector<Item> items_;
   std::vector<std::pair<float, std::size_t>> order_;
   std::vector<Instance> instances_;
-  std::vector<bool> coarse_;
+  std::vector<std::uint8_t> detail_;
   Scene* scene_ = nullptr;
 };
 
