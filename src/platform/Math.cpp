@@ -35,31 +35,59 @@ Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
 Quat Quat::normalized() const {
   float n = std::sqrt(Dot(*this, *this));
   if (n < 1e-12f) return identity();
+  // Most rotations set are unit already, and a division by one changes nothing.
+  if (n == 1.0f) return *this;
   return {x / n, y / n, z / n, w / n};
 }
 
+Quat Quat::renormalized() const {
+  const float d = Dot(*this, *this);
+  // One step of Newton's iteration from 1 gives 1 / sqrt(d) to within half a float's last place.
+  if (std::fabs(d - 1.0f) >= 0x1p-12f) return normalized();
+  const float k = 1.5f - 0.5f * d;
+  return {x * k, y * k, z * k, w * k};
+}
+
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
-  Vec3 f = forward.normalized();
-  if (f.sqrMagnitude() == 0.0f) return identity();
-  Vec3 r = Vec3::Cross(up, f);
-  if (r.sqrMagnitude() < 1e-12f) return FromToRotation(Vec3::forward(), f);  // up parallel to forward
-  r = r.normalized();
-  Vec3 u = Vec3::Cross(f, r);
+  // Every lit street lamp turns to the camera each frame: one square root and one division per
+  // step, and the two axes' lengths worked out side by side.
+  const float ff = forward.sqrMagnitude();
+  if (!(ff > 1e-10f)) return identity();
+  const Vec3 r0 = Vec3::Cross(up, forward);
+  const float rr = r0.sqrMagnitude();
+  if (rr < 1e-12f * ff) return FromToRotation(Vec3::forward(), forward);  // up parallel to forward
+  if (up == Vec3::up()) {
+    // Yaw, then pitch, from half-angle quaternions that need no normalising on their own: the
+    // yaw's (0, sin, 0, 1 + cos) scaled by the horizontal length h, the pitch's likewise by the
+    // length l; their product is normalised once, by the product of their lengths, which is worked
+    // out beside it rather than after it. Facing backwards the yaw's is taken as
+    // (0, 1 - cos, 0, sin), the same turn, which cancels nothing.
+    const float h = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    const float l = std::sqrt(ff);
+    const Quat yaw = forward.z >= 0.0f ? Quat{0, forward.x, 0, h + forward.z} : Quat{0, h - forward.z, 0, forward.x};
+    const Quat pitch{-forward.y, 0, 0, l + h};
+    const Quat q = yaw * pitch;
+    const float k = 1.0f / std::sqrt(Dot(yaw, yaw) * Dot(pitch, pitch));
+    return {q.x * k, q.y * k, q.z * k, q.w * k};
+  }
+  const Vec3 f = forward * (1.0f / std::sqrt(ff));
+  const Vec3 r = r0 * (1.0f / std::sqrt(rr));
+  const Vec3 u = Vec3::Cross(f, r);
   // Columns r, u, f form the rotation matrix; convert it to a quaternion.
-  float trace = r.x + u.y + f.z;
+  const float trace = r.x + u.y + f.z;
   Quat q;
   if (trace > 0.0f) {
-    float s = std::sqrt(trace + 1.0f) * 2.0f;
-    q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, 0.25f * s};
+    const float s = std::sqrt(trace + 1.0f) * 2.0f, k = 1.0f / s;
+    q = {(u.z - f.y) * k, (f.x - r.z) * k, (r.y - u.x) * k, 0.25f * s};
   } else if (r.x > u.y && r.x > f.z) {
-    float s = std::sqrt(1.0f + r.x - u.y - f.z) * 2.0f;
-    q = {0.25f * s, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+    const float s = std::sqrt(1.0f + r.x - u.y - f.z) * 2.0f, k = 1.0f / s;
+    q = {0.25f * s, (u.x + r.y) * k, (f.x + r.z) * k, (u.z - f.y) * k};
   } else if (u.y > f.z) {
-    float s = std::sqrt(1.0f + u.y - r.x - f.z) * 2.0f;
-    q = {(u.x + r.y) / s, 0.25f * s, (f.y + u.z) / s, (f.x - r.z) / s};
+    const float s = std::sqrt(1.0f + u.y - r.x - f.z) * 2.0f, k = 1.0f / s;
+    q = {(u.x + r.y) * k, 0.25f * s, (f.y + u.z) * k, (f.x - r.z) * k};
   } else {
-    float s = std::sqrt(1.0f + f.z - r.x - u.y) * 2.0f;
-    q = {(f.x + r.z) / s, (f.y + u.z) / s, 0.25f * s, (r.y - u.x) / s};
+    const float s = std::sqrt(1.0f + f.z - r.x - u.y) * 2.0f, k = 1.0f / s;
+    q = {(f.x + r.z) * k, (f.y + u.z) * k, 0.25f * s, (r.y - u.x) * k};
   }
   return q.normalized();
 }

@@ -203,6 +203,8 @@ struct Quat {
   Vec3 eulerAngles() const;
   constexpr Quat inverse() const { return {-x, -y, -z, w}; }
   Quat normalized() const;
+  /// For a rotation unit but for rounding: as normalized(), to within the last place, and cheaper.
+  Quat renormalized() const;
   constexpr Quat operator*(Quat q) const {
     return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
             w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};

@@ -74,7 +74,12 @@ Mat4 Transform::localToWorldMatrix() const {
 void Transform::lookAt(Vec3 target, Vec3 worldUp) {
   Vec3 dir = target - position();
   if (dir.sqrMagnitude() < 1e-12f) return;
-  setRotation(Quat::LookRotation(dir, worldUp));
+  // Every lit street lamp turns each frame: its look rotation is unit, and so is the parent's.
+  const Quat world = Quat::LookRotation(dir, worldUp);
+  const Quat local = (parent_ ? parent_->rotation().inverse() * world : world).renormalized();
+  if (local == localRotation_) return;
+  localRotation_ = local;
+  turned();
 }
 
 void Transform::rotate(Vec3 eulerDeg, Space space) {

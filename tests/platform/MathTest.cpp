@@ -47,6 +47,36 @@ TEST(Math, LookRotationAndAngles) {
   expectNear(Quat::LookRotation(Vec3::up()) * Vec3::forward(), Vec3::up(), "looking straight up");
 }
 
+// Every heading round the compass and up and down, at lengths far from one: forward goes to the
+// direction, right stays level, up stays on the sky's side; a tilted up gives a rolled look.
+TEST(Math, LookRotationFacesEveryWayWithoutRoll) {
+  const Vec3 directions[] = {{0, 0, 1},    {0, 0, -1},      {1, 0, 0},        {-1, 0, 0},   {3, 4, -5},
+                             {-3, -4, -5}, {-0.001f, 0, -1}, {0.001f, 0.5f, -1}, {250, -1, 3}, {0, -7, 0.01f},
+                             {1e-3f, 0, 0}};
+  for (Vec3 d : directions) {
+    for (Vec3 up : {Vec3::up(), Vec3{0.3f, 1, 0.2f}.normalized()}) {
+      Quat q = Quat::LookRotation(d, up);
+      EXPECT_NEAR(Quat::Dot(q, q), 1, 1e-6f) << d.x << " " << d.y << " " << d.z;
+      expectNear(q * Vec3::forward(), d.normalized(), "forward becomes the look direction");
+      EXPECT_NEAR(Vec3::Dot(q * Vec3::right(), up), 0, 1e-5f) << "no roll: " << d.x << " " << d.y << " " << d.z;
+      EXPECT_GT(Vec3::Dot(q * Vec3::up(), up), 0) << d.x << " " << d.y << " " << d.z;
+    }
+  }
+  EXPECT_EQ(Quat::LookRotation(Vec3::zero()), Quat::identity()) << "no direction, no turn";
+}
+
+TEST(Math, RenormalizedMatchesNormalized) {
+  const Quat cases[] = {Quat::Euler(10, 20, 30), Quat{0.5f, 0.5f, 0.5f, 0.5001f}, Quat{0, 0, 0, 2},
+                        Quat{0, 0, 0, 0}, Quat::Euler(80, 190, 5) * Quat::Euler(1, 2, 3)};
+  for (Quat q : cases) {
+    Quat a = q.renormalized(), b = q.normalized();
+    EXPECT_NEAR(a.x, b.x, 1e-7f);
+    EXPECT_NEAR(a.y, b.y, 1e-7f);
+    EXPECT_NEAR(a.z, b.z, 1e-7f);
+    EXPECT_NEAR(a.w, b.w, 1e-7f);
+  }
+}
+
 TEST(Math, ScalarHelpers) {
   EXPECT_EQ(Lerp(0, 10, 2), 10) << "Lerp clamps";
   EXPECT_EQ(LerpUnclamped(0, 10, 2), 20);

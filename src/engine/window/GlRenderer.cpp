@@ -213,8 +213,8 @@ constexpr float kGlowPerIntensity = 10;
 /// Radius of each primitive's bounding sphere before scaling, by PrimitiveMesh.
 constexpr float kMeshRadius[] = {0, 0.87f, 0.5f, 1.12f, 1.12f, 7.08f, 0.71f};
 /// Half of each primitive's size along its own axes, by PrimitiveMesh.
-constexpr Vec3 kMeshHalf[] = {{}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 1, 0.5f},
-                              {5, 0, 5}, {0.5f, 0.5f, 0}};
+constexpr Vec3 kMeshHalf[] = {
+    {}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 1, 0.5f}, {5, 0, 5}, {0.5f, 0.5f, 0}};
 
 Vec3 rgb(Rgba c) { return {c.r, c.g, c.b}; }
 
@@ -349,7 +349,8 @@ std::vector<Vertex> verticesOf(PrimitiveMesh kind, int detail) {
 
 unsigned link(const char* vertex, const char* fragment, const std::string& defines = {}) {
   unsigned p = glCreateProgram();
-  unsigned vs = compile(GL_VERTEX_SHADER, vertex, defines), fs = compile(GL_FRAGMENT_SHADER, fragment, defines);
+  unsigned vs = compile(GL_VERTEX_SHADER, vertex, defines),
+           fs = compile(GL_FRAGMENT_SHADER, fragment, defines);
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
@@ -580,32 +581,90 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
 
   std::vector<Camera*> cameras = scene.findObjectsOfType<Camera>();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  // The screen's camera: the main one, else the first that draws to the screen. Lamps and shadows
-  // are chosen around it.
-  const Camera* screen = nullptr;
-  if (const GameObject* main = scene.findWithTag("MainCamera"))
-    if (const Camera* c = main->getComponent<Camera>(); c && c->isActiveAndEnabled() && !c->targetTexture)
-      screen = c;
-  for (const Camera* c : cameras)
-    if (!screen && !c->targetTexture && c->isActiveAndEnabled()) screen = c;
+  // Lamps and shadows are chosen around the screen's camera.
+  const Camera* screen = screenCamera(scene, cameras);
   Vec3 eye, forward{0, 0, 1};
   if (screen) {
     Mat4 toWorld = motion_.offsetOf(*screen) * screen->worldToCameraMatrix().inverse();
     eye = toWorld.multiplyPoint({});
     forward = toWorld.multiplyVector({0, 0, -1}).normalized();
   }
+  const Lights lights = gatherLights(scene, settings, eye, forward);
+  // "_Blend" is 1 by day and 0 at night; a scene without a skybox has a day sky.
+  float blend = settings.skybox ? Clamp01(settings.skybox->getFloat("_Blend")) : 1.0f;
+  Rgba sky = Rgba::Lerp({0.02f, 0.03f, 0.08f, 1}, {0.45f, 0.65f, 0.9f, 1}, blend);
 
-  Vec3 lightDir{0.3f, -1, 0.4f};
-  float lightIntensity = 0.8f;
-  const Light* sun = nullptr;
-  std::vector<Lamp> lamps;
+  // Targets first: a material may sample one this frame.
+  for (const CameraView& v : requested) targetOf(v.target);
+  gatherItems(scene);
+
+  // The sun's shadows, as its light and the quality level ask, only for a camera on the screen to
+  // be seen by, and only while the sun shines.
+  const Light* sun = lights.sun;
+  shadowOn_ = sun && sun->shadows != LightShadows::None && screen && lights.sunIntensity > 0 &&
+              settings.shadowDistance > 0;
+  if (shadowOn_) {
+    static constexpr int kSizes[] = {512, 1024, 1536, 2048};  // the software renderer's budget
+    const int level = std::min(static_cast<int>(sun->shadowResolution), settings.shadowResolutionLimit);
+    drawShadowMap(lights.sunDirection, kSizes[std::clamp(level, 0, 3)], settings.shadowDistance,
+                  sun->shadows == LightShadows::Soft, eye, forward);
+  }
+  setFrameState(settings, lights);
+
+  // Views into textures: those asked for, as they stood then, and enabled cameras with a target.
+  auto intoTarget = [&](const Camera& cam, const Mat4& view, const Mat4& proj,
+                        const std::shared_ptr<Texture>& t, bool invert) {
+    Target* g = targetOf(t);
+    if (!g) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
+    drawView(cam, view, proj, g->width, g->height, sky, invert);
+  };
+  for (const CameraView& v : requested)
+    if (const Camera* cam = v.camera.get())
+      intoTarget(*cam, v.worldToCamera, v.projection, v.target, v.invertCulling);
+  for (Camera* cam : cameras)
+    if (cam->targetTexture && cam->isActiveAndEnabled())
+      intoTarget(*cam, cam->worldToCameraMatrix(), cam->projectionMatrix(), cam->targetTexture, false);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  glViewport(0, 0, width, height);
+  glClearColor(0.05f, 0.05f, 0.08f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* cam : cameras) {
+    if (cam->targetTexture || !cam->isActiveAndEnabled()) continue;
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : cam->aspect;
+    // The window's shape wins over the lens's aspect, but a projection the game set (a mirror's
+    // oblique one) is drawn as set.
+    const Mat4& carried = motion_.offsetOf(*cam);
+    drawView(*cam, cam->worldToCameraMatrix() * carried.inverse(), cam->projectionMatrix(aspect), width,
+             height, sky, false);
+  }
+  unbindAll();
+  pictures_.dropUnused();
+  dropTargets();
+}
+
+const Camera* GlRenderer::screenCamera(const Scene& scene, std::span<Camera* const> cameras) {
+  // The main one, else the first that draws to the screen.
+  if (const GameObject* main = scene.findWithTag("MainCamera"))
+    if (const Camera* c = main->getComponent<Camera>(); c && c->isActiveAndEnabled() && !c->targetTexture)
+      return c;
+  for (const Camera* c : cameras)
+    if (!c->targetTexture && c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+GlRenderer::Lights GlRenderer::gatherLights(Scene& scene, const RenderSettings& settings, Vec3 eye,
+                                            Vec3 forward) {
+  Lights out;
+  std::vector<Lamp>& lamps = out.lamps;
   for (Light* l : scene.findObjectsOfType<Light>()) {
     if (!l->isActiveAndEnabled()) continue;
     if (l->type == LightType::Directional) {
-      if (!sun) {
-        lightDir = l->transform().forward();
-        lightIntensity = l->intensity;
-        sun = l;
+      if (!out.sun) {
+        out.sunDirection = l->transform().forward();
+        out.sunIntensity = l->intensity;
+        out.sun = l;
       }
       continue;
     }
@@ -624,15 +683,12 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
     lamps.resize(kMaxSceneLamps);
   }
   const std::size_t lampSlots = static_cast<std::size_t>(std::clamp(settings.pixelLightCount, 0, kMaxLamps));
-  placeLamps(lamps, eye + Vec3{forward.x, 0, forward.z}.normalized() * (kLampCells * kLampCell / 4), lampSlots);
-  Rgba amb = settings.ambientLight * settings.ambientIntensity;
-  // "_Blend" is 1 by day and 0 at night; a scene without a skybox has a day sky.
-  float blend = settings.skybox ? Clamp01(settings.skybox->getFloat("_Blend")) : 1.0f;
-  Rgba sky = Rgba::Lerp({0.02f, 0.03f, 0.08f, 1}, {0.45f, 0.65f, 0.9f, 1}, blend);
+  placeLamps(lamps, eye + Vec3{forward.x, 0, forward.z}.normalized() * (kLampCells * kLampCell / 4),
+             lampSlots);
+  return out;
+}
 
-  // Targets first: a material may sample one this frame.
-  for (const CameraView& v : requested) targetOf(v.target);
-
+void GlRenderer::gatherItems(Scene& scene) {
   items_.clear();
   for (MeshRenderer* r : scene.findObjectsOfType<MeshRenderer>()) {
     if (r->mesh == PrimitiveMesh::None || !r->isActiveAndEnabled()) continue;
@@ -663,7 +719,8 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
     // A slab lying flat (the road, the ground, markings) shades nothing but what lies under it.
     const Vec3 half = kMeshHalf[static_cast<std::size_t>(r->mesh)];
     item.flat = 2 * (std::abs(model.at(1, 0)) * half.x + std::abs(model.at(1, 1)) * half.y +
-                     std::abs(model.at(1, 2)) * half.z) < kFlatBelow;
+                     std::abs(model.at(1, 2)) * half.z) <
+                kFlatBelow;
     // A mirrored model (an odd number of negative scales) winds its triangles the other way.
     item.flipped = Vec3::Dot(Vec3::Cross(model.multiplyVector({1, 0, 0}), model.multiplyVector({0, 1, 0})),
                              model.multiplyVector({0, 0, 1})) < 0;
@@ -676,21 +733,12 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
     std::copy(uv.begin(), uv.end(), in.uv);
     item.lamps = lampsOver(item.centre, item.radius);
   }
+}
 
-  // The sun's shadows, as its light asks and only for a camera on the screen to be seen by.
-  // The sun's shadows, as its light and the quality level ask, only for a camera on the screen to
-  // be seen by, and only while the sun shines.
-  shadowOn_ = sun && sun->shadows != LightShadows::None && screen && lightIntensity > 0 &&
-              settings.shadowDistance > 0;
-  if (shadowOn_) {
-    static constexpr int kSizes[] = {512, 1024, 1536, 2048};  // the software renderer's budget
-    const int level = std::min(static_cast<int>(sun->shadowResolution), settings.shadowResolutionLimit);
-    drawShadowMap(lightDir, kSizes[std::clamp(level, 0, 3)], settings.shadowDistance,
-                  sun->shadows == LightShadows::Soft, eye, forward);
-  }
-
-  state_.lightDir = lightDir;
-  state_.lightIntensity = lightIntensity;
+void GlRenderer::setFrameState(const RenderSettings& settings, const Lights& lights) {
+  Rgba amb = settings.ambientLight * settings.ambientIntensity;
+  state_.lightDir = lights.sunDirection;
+  state_.lightIntensity = lights.sunIntensity;
   state_.ambient = {amb.r, amb.g, amb.b};
   state_.fogMode = !settings.fog                              ? 0
                    : settings.fogMode == FogMode::Linear      ? 1
@@ -701,7 +749,7 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   state_.lampPosition.clear();
   state_.lampColor.clear();
   state_.lampDirection.clear();
-  for (const Lamp& l : lamps) {
+  for (const Lamp& l : lights.lamps) {
     state_.lampPosition.insert(state_.lampPosition.end(),
                                {l.position.x, l.position.y, l.position.z, 1 / (l.range * l.range)});
     state_.lampColor.insert(state_.lampColor.end(),
@@ -715,35 +763,9 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, lampsOn_ ? lampGridTexture_ : 0);
   glActiveTexture(GL_TEXTURE0);
+}
 
-  // Views into textures: those asked for, as they stood then, and enabled cameras with a target.
-  auto intoTarget = [&](const Camera& cam, const Mat4& view, const Mat4& proj,
-                        const std::shared_ptr<Texture>& t, bool invert) {
-    Target* g = targetOf(t);
-    if (!g) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
-    drawView(cam, view, proj, g->width, g->height, sky, invert);
-  };
-  for (const CameraView& v : requested)
-    if (const Camera* cam = v.camera.get())
-      intoTarget(*cam, v.worldToCamera, v.projection, v.target, v.invertCulling);
-  for (Camera* cam : cameras)
-    if (cam->targetTexture && cam->isActiveAndEnabled())
-      intoTarget(*cam, cam->worldToCameraMatrix(), cam->projectionMatrix(), cam->targetTexture, false);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
-  glViewport(0, 0, width, height);
-  glClearColor(0.05f, 0.05f, 0.08f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* cam : cameras) {
-    if (cam->targetTexture || !cam->isActiveAndEnabled()) continue;
-    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : cam->aspect;
-    // The window's shape wins over the lens's aspect, but a projection the game set (a mirror's
-    // oblique one) is drawn as set.
-    const Mat4& carried = motion_.offsetOf(*cam);
-    drawView(*cam, cam->worldToCameraMatrix() * carried.inverse(), cam->projectionMatrix(aspect), width,
-             height, sky, false);
-  }
+void GlRenderer::unbindAll() {
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
@@ -756,8 +778,6 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
-  pictures_.dropUnused();
-  dropTargets();
 }
 
 void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t perCell) {
@@ -781,19 +801,24 @@ void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t
       centre = l.position + l.direction * radius;
     }
     const int x0 = std::max(0, static_cast<int>(std::floor((centre.x - radius - lampGridX_) / kLampCell)));
-    const int x1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.x + radius - lampGridX_) / kLampCell)));
+    const int x1 =
+        std::min(kLampCells - 1, static_cast<int>(std::floor((centre.x + radius - lampGridX_) / kLampCell)));
     const int z0 = std::max(0, static_cast<int>(std::floor((centre.z - radius - lampGridZ_) / kLampCell)));
-    const int z1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.z + radius - lampGridZ_) / kLampCell)));
+    const int z1 =
+        std::min(kLampCells - 1, static_cast<int>(std::floor((centre.z + radius - lampGridZ_) / kLampCell)));
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
         // The nearest point of the cell to the light's sphere, on the ground's plane.
-        const float cx = lampGridX_ + static_cast<float>(x) * kLampCell, cz = lampGridZ_ + static_cast<float>(z) * kLampCell;
+        const float cx = lampGridX_ + static_cast<float>(x) * kLampCell,
+                    cz = lampGridZ_ + static_cast<float>(z) * kLampCell;
         const float dx = std::clamp(centre.x, cx, cx + kLampCell) - centre.x;
         const float dz = std::clamp(centre.z, cz, cz + kLampCell) - centre.z;
         if (dx * dx + dz * dz > radius * radius) continue;
         // Nearer lamps first; a full cell gives up its farthest for a nearer one.
-        const float far = Vec2{cx + kLampCell / 2 - l.position.x, cz + kLampCell / 2 - l.position.z}.magnitude();
-        std::uint8_t* slot = &lampGrid_[(static_cast<std::size_t>(z) * kLampCells + static_cast<std::size_t>(x)) * kMaxLamps];
+        const float far =
+            Vec2{cx + kLampCell / 2 - l.position.x, cz + kLampCell / 2 - l.position.z}.magnitude();
+        std::uint8_t* slot =
+            &lampGrid_[(static_cast<std::size_t>(z) * kLampCells + static_cast<std::size_t>(x)) * kMaxLamps];
         float* gap = &lampGridDistance_[static_cast<std::size_t>(slot - lampGrid_.data())];
         std::size_t n = 0;
         while (n < perCell && slot[n] != kNoLamp) ++n;
@@ -818,8 +843,8 @@ void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t
   if (!lampGridTexture_) {
     glGenTextures(1, &lampGridTexture_);
     glBindTexture(GL_TEXTURE_2D, lampGridTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8UI, kLampCells * 2, kLampCells, 0, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8UI, kLampCells * 2, kLampCells, 0, GL_RGBA_INTEGER,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }
@@ -834,13 +859,16 @@ void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t
 std::uint8_t GlRenderer::lampsOver(Vec3 centre, float radius) const {
   if (!lampsOn_) return 0;
   const int x0 = std::max(0, static_cast<int>(std::floor((centre.x - radius - lampGridX_) / kLampCell)));
-  const int x1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.x + radius - lampGridX_) / kLampCell)));
+  const int x1 =
+      std::min(kLampCells - 1, static_cast<int>(std::floor((centre.x + radius - lampGridX_) / kLampCell)));
   const int z0 = std::max(0, static_cast<int>(std::floor((centre.z - radius - lampGridZ_) / kLampCell)));
-  const int z1 = std::min(kLampCells - 1, static_cast<int>(std::floor((centre.z + radius - lampGridZ_) / kLampCell)));
+  const int z1 =
+      std::min(kLampCells - 1, static_cast<int>(std::floor((centre.z + radius - lampGridZ_) / kLampCell)));
   std::uint8_t most = 0;
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x)
-      most = std::max(most, lampCount_[static_cast<std::size_t>(z) * kLampCells + static_cast<std::size_t>(x)]);
+      most =
+          std::max(most, lampCount_[static_cast<std::size_t>(z) * kLampCells + static_cast<std::size_t>(x)]);
   return most;
 }
 
@@ -883,7 +911,8 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
   auto add = [&](std::vector<Batch>& out, std::size_t i) {
     const Item& it = items_[i];
     if (out.empty() || key(i) != key(last) || out.back().first + out.back().count != instances_.size())
-      out.push_back({it.mesh, detail_[i], it.texture, it.reflection, it.flipped, it.lamps, instances_.size(), 0});
+      out.push_back(
+          {it.mesh, detail_[i], it.texture, it.reflection, it.flipped, it.lamps, instances_.size(), 0});
     last = i;
     out.back().count += 1;
     instances_.push_back(it.instance);

@@ -20,6 +20,7 @@
 #include "engine/window/BodyInterpolator.h"
 #include "engine/window/TextureCache.h"
 #include "engine/window/WindowRenderer.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace bus::engine {
@@ -109,7 +110,22 @@ class GlRenderer {
     std::uint8_t lamps;
     std::size_t first, count;
   };
+  /// The frame's sun (the first directional light) and its lamps, nearest first.
+  struct Lights {
+    const Light* sun = nullptr;
+    Vec3 sunDirection{0.3f, -1, 0.4f};
+    float sunIntensity = 0.8f;
+    std::vector<Lamp> lamps;
+  };
   void build(PrimitiveMesh kind, int detail);
+  static const Camera* screenCamera(const Scene& scene, std::span<Camera* const> cameras);
+  /// The lights, with the lamps placed on the grid around the screen's camera at `eye`.
+  Lights gatherLights(Scene& scene, const RenderSettings& settings, Vec3 eye, Vec3 forward);
+  /// Every mesh drawn this frame, into items_.
+  void gatherItems(Scene& scene);
+  /// The uniforms every view of the frame shares: the sun, ambient light, fog and lamps.
+  void setFrameState(const RenderSettings& settings, const Lights& lights);
+  void unbindAll();
   /// The GL texture a material slot samples: a render target's picture, or the slot's pixels.
   unsigned textureOf(const std::shared_ptr<Texture>& t);
   Target* targetOf(const std::shared_ptr<Texture>& t);
