@@ -6,7 +6,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -349,6 +351,100 @@ int componentsCommand() {
   return 0;
 }
 
+/// Opens the screen a run plays on: a window of `width` × `height`, or the headless app told that
+/// size. Null when the window cannot open, the reason in `error`.
+engine::HeadlessApp* openScreen(bool inWindow, int width, int height, std::unique_ptr<engine::Window>& window,
+                                engine::Backends& backends, std::string& error) {
+  if (inWindow) {
+    window = engine::Window::open(width, height, error);
+    if (!window) return nullptr;
+    backends = window->backends();
+    return &window->app();
+  }
+  auto headless = std::make_unique<engine::HeadlessApp>();
+  engine::HeadlessApp* app = headless.get();
+  backends.app = std::move(headless);
+  app->setResolution(width, height, false);
+  return app;
+}
+
+/// The log at `minimum` and above, printed with its frame.
+void logToConsole(engine::Runtime& runtime, LogLevel minimum) {
+  runtime.log().setLevel(minimum);
+  runtime.log().setSink([minimum](const LogEntry& e) {
+    if (e.level < minimum) return;
+    std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
+  });
+}
+
+/// Takes the --watch specs into `watcher` and opens the --trace channels, to `traceOut` when a file is
+/// named. The run keeps both for as long as the runtime writes to them.
+bool watchAndTrace(const Options& o, const Registry& registry, engine::Runtime& runtime, Watcher& watcher,
+                   std::ofstream& traceOut, std::string& error) {
+  for (const std::string& what : o.watch)
+    if (!watcher.add(what, registry, error)) return false;
+  if (o.traceChannels) {
+    if (!o.traceFile.empty()) {
+      traceOut.open(o.traceFile);
+      if (!traceOut) {
+        error = o.traceFile.string() + ": the trace file could not be written";
+        return false;
+      }
+    }
+    std::ostream& to = o.traceFile.empty() ? std::cout : traceOut;
+    runtime.trace().open(o.traceChannels, [&to](const std::string& line) { to << line << '\n'; });
+    runtime.trace().setSnapshot([&watcher](const Scene& s) { return watcher.snapshot(s); });
+  }
+  return true;
+}
+
+/// Feeds the run its input before each frame: the --input script or the replay's recorded input,
+/// and in a window the watcher's print first. `script`, `player` and `watch` outlive the runtime's use.
+bool feedInput(const Options& o, float frameSeconds, engine::InputScript& script, engine::RecordingPlayer& player,
+               engine::Window* window, const std::function<void(engine::Runtime&)>& watch,
+               engine::Runtime& runtime, std::string& error) {
+  std::function<void(engine::Runtime&)> feed;
+  if (!o.input.empty()) {
+    if (!engine::InputScript::load(o.input, frameSeconds, script, error)) return false;
+    feed = [&script](engine::Runtime& rt) { script.apply(rt); };
+  } else if (!o.replay.empty()) {
+    feed = [&player](engine::Runtime& rt) { player.write(rt.inputStream(), rt.time().frameCount + 1); };
+    if (window) window->setPlayerInput(false);
+  }
+  if (window && !o.watch.empty())
+    // The window feeds input before each frame: the values seen then are the last frame's.
+    feed = [&watch, inner = std::move(feed)](engine::Runtime& rt) {
+      watch(rt);
+      if (inner) inner(rt);
+    };
+  if (feed) runtime.setInputFeed(std::move(feed));
+  return true;
+}
+
+/// How many frames a run lasts: as told, or a replay's recorded frames; none means as long as it plays.
+std::optional<int> frameLimit(const Options& o, float frameSeconds, const engine::RecordingPlayer& player) {
+  if (o.frames) return *o.frames;
+  if (o.seconds) return static_cast<int>(*o.seconds / frameSeconds + 0.5f);
+  if (!o.replay.empty()) return player.frames();
+  return std::nullopt;
+}
+
+/// Steps a headless run for `frames` frames or until the game quits, and says how it ended.
+void playHeadless(engine::Runtime& runtime, engine::HeadlessApp& app, int frames, std::optional<float> hudEvery,
+                  const std::function<void(engine::Runtime&)>& watch) {
+  std::optional<HudPrinter> hud;
+  if (hudEvery) hud.emplace(*hudEvery);
+  int ran = 0;
+  for (; ran < frames && !app.quitRequested(); ++ran) {
+    runtime.step();
+    if (hud) hud->frame(runtime.scene(), runtime.time().unscaledTime, runtime.time().frameCount);
+    watch(runtime);
+  }
+  std::cout << "ran " << ran << " frames (" << runtime.time().unscaledTime << " s); scene \""
+            << runtime.activeSceneName() << "\"; " << runtime.store().entries().size() << " stored keys"
+            << (app.quitRequested() ? "; the game asked to quit" : "") << "\n";
+}
+
 int runScene(const Options& o) {
   if (o.words.size() > 0) return fail("unknown command \"" + o.words[0] + "\"\n" + kUsage);
   engine::Recording replay;
@@ -375,83 +471,35 @@ int runScene(const Options& o) {
   std::unique_ptr<engine::Runtime> runtime;
   std::unique_ptr<engine::Window> window;
   engine::Backends backends;
-  engine::HeadlessApp* app = nullptr;
-  if (inWindow) {
-    window = engine::Window::open(replaying ? replay.screenWidth : o.width,
-                                  replaying ? replay.screenHeight : o.height, error);
-    if (!window) {
-      std::cerr << "busgame: " << error << "\n";
-      return 3;
-    }
-    backends = window->backends();
-    app = &window->app();
-  } else {
-    auto headless = std::make_unique<engine::HeadlessApp>();
-    app = headless.get();
-    backends.app = std::move(headless);
-    if (replaying)
-      app->setResolution(replay.screenWidth, replay.screenHeight, false);
-    else
-      app->setResolution(o.width, o.height, false);
+  engine::HeadlessApp* app = openScreen(inWindow, replaying ? replay.screenWidth : o.width,
+                                        replaying ? replay.screenHeight : o.height, window, backends, error);
+  if (!app) {
+    std::cerr << "busgame: " << error << "\n";
+    return 3;
   }
   app->setStorageRoot(storageRoot(o));
   backends.physics = std::make_unique<engine::BulletPhysics>();
   runtime = std::make_unique<engine::Runtime>(registry, std::move(store), options, std::move(backends));
   if (window) window->attach(*runtime);
-  LogLevel minimum = o.logLevel;
-  runtime->log().setLevel(minimum);
-  runtime->log().setSink([minimum](const LogEntry& e) {
-    if (e.level < minimum) return;
-    std::cout << "[" << e.frame << "] " << levelName(e.level) << ": " << e.message << "\n";
-  });
+  logToConsole(*runtime, o.logLevel);
   reportSaveProblems(*runtime);
   if (o.ads) runtime->ads().setOptions(*o.ads);
 
   Watcher watcher;
-  for (const std::string& what : o.watch)
-    if (!watcher.add(what, registry, error)) return fail(error);
   std::ofstream traceOut;
-  if (o.traceChannels) {
-    if (!o.traceFile.empty()) {
-      traceOut.open(o.traceFile);
-      if (!traceOut) return fail(o.traceFile.string() + ": the trace file could not be written");
-    }
-    std::ostream& to = o.traceFile.empty() ? std::cout : traceOut;
-    runtime->trace().open(o.traceChannels, [&to](const std::string& line) { to << line << '\n'; });
-    runtime->trace().setSnapshot([&watcher](const Scene& s) { return watcher.snapshot(s); });
-  }
-  auto watch = [&watcher, watching = !o.watch.empty()](engine::Runtime& rt) {
+  if (!watchAndTrace(o, registry, *runtime, watcher, traceOut, error)) return fail(error);
+  const std::function<void(engine::Runtime&)> watch = [&watcher, watching = !o.watch.empty()](engine::Runtime& rt) {
     if (watching) watcher.frame(rt.scene(), rt.time().frameCount, std::cout);
   };
 
   engine::InputScript script;
   engine::RecordingPlayer player(replay);
-  std::function<void(engine::Runtime&)> feed;
-  if (!o.input.empty()) {
-    if (!engine::InputScript::load(o.input, options.frameSeconds, script, error)) return fail(error);
-    feed = [&script](engine::Runtime& rt) { script.apply(rt); };
-  } else if (replaying) {
-    feed = [&player](engine::Runtime& rt) { player.write(rt.inputStream(), rt.time().frameCount + 1); };
-    if (window) window->setPlayerInput(false);
-  }
-  if (window && !o.watch.empty())
-    // The window feeds input before each frame: the values seen then are the last frame's.
-    feed = [&watch, inner = std::move(feed)](engine::Runtime& rt) {
-      watch(rt);
-      if (inner) inner(rt);
-    };
-  if (feed) runtime->setInputFeed(std::move(feed));
+  if (!feedInput(o, options.frameSeconds, script, player, window.get(), watch, *runtime, error)) return fail(error);
   engine::RecordingWriter recorder;
   if (!o.record.empty() && !recordRun(recorder, o.record, *runtime, scene, error)) return fail(error);
   if (!runtime->loadSceneNow(scene)) return 1;
 
-  std::optional<int> limit;
-  if (o.frames)
-    limit = *o.frames;
-  else if (o.seconds)
-    limit = static_cast<int>(*o.seconds / options.frameSeconds + 0.5f);
-  else if (replaying)
-    limit = player.frames();
+  const std::optional<int> limit = frameLimit(o, options.frameSeconds, player);
   int result = 0;
   if (window) {
     // A replay keeps its recorded frames; otherwise --seconds is the game's time, frames taking the real time.
@@ -459,18 +507,7 @@ int runScene(const Options& o) {
     if (!o.frames && o.seconds && !replaying) windowLimit = {std::nullopt, *o.seconds};
     result = playInWindow(*window, *runtime, windowLimit, o.screenshot);
   } else {
-    int frames = limit.value_or(600);
-    std::optional<HudPrinter> hud;
-    if (o.hud) hud.emplace(*o.hud);
-    int ran = 0;
-    for (; ran < frames && !app->quitRequested(); ++ran) {
-      runtime->step();
-      if (hud) hud->frame(runtime->scene(), runtime->time().unscaledTime, runtime->time().frameCount);
-      watch(*runtime);
-    }
-    std::cout << "ran " << ran << " frames (" << runtime->time().unscaledTime << " s); scene \""
-              << runtime->activeSceneName() << "\"; " << runtime->store().entries().size() << " stored keys"
-              << (app->quitRequested() ? "; the game asked to quit" : "") << "\n";
+    playHeadless(*runtime, *app, limit.value_or(600), o.hud, watch);
   }
   for (const std::string& what : watcher.unmatched()) std::cout << "watch: nothing matched " << what << "\n";
   if (!recorder.finish(error)) return fail(error);
