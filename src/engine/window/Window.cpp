@@ -270,95 +270,109 @@ Window::~Window() {
 
 void Window::pollEvents() {
   InputStream* stream = runtime_ && playerInput_ ? &runtime_->inputStream() : nullptr;
-  auto push = [&](InputEvent e) {
-    if (stream) stream->push(std::move(e));
-  };
   if (mouseFingerLifts_) {
     mouseFinger_.reset();
     mouseFingerDown_ = mouseFingerLifts_ = false;
   }
   // Typing into a field is not driving: while Dear ImGui takes text, keys go down only there.
   bool typing = ImGui::GetIO().WantTextInput;
-  float wheel = 0, dx = 0, dy = 0;
-  std::map<int, InputEvent> touches;
+  PolledMotion polled;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
-    Key k;
-    switch (e.type) {
-      case SDL_QUIT:
-        closed_ = true;
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
-          showTimes_ = !showTimes_;
-        if (e.key.repeat || !keyFor(e.key.keysym.scancode, k)) break;
-        if (e.type == SDL_KEYDOWN && typing) break;
-        push(InputEvent::keyEvent(k, e.type == SDL_KEYDOWN));
-        break;
-      case SDL_MOUSEWHEEL:
-        wheel += static_cast<float>(e.wheel.y) * 0.1f;
-        break;
-      case SDL_MOUSEMOTION:
-        dx += static_cast<float>(e.motion.xrel) * 0.1f;
-        dy -= static_cast<float>(e.motion.yrel) * 0.1f;
-        pointerKnown_ = true;
-        pointerX_ = e.motion.x;
-        pointerY_ = e.motion.y;
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP:
-        pollFinger(&e, touches);
-        break;
-      case SDL_CONTROLLERDEVICEADDED:
-        if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        if (controller_ &&
-            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
-          SDL_GameControllerClose(controller_);
-          controller_ = nullptr;
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        // Fingers come as touches of their own; SDL's mouse made from them would be a second one.
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-        pointerKnown_ = true;
-        pointerX_ = e.button.x;
-        pointerY_ = e.button.y;
-        if (button == 0) leftDown_ = down;
-        push(InputEvent::mouseEvent(button, down));
-        break;
-      }
-      default:
-        break;
-    }
+    takeEvent(&e, typing, polled, stream);
   }
+  sendPointer(stream);
+  for (auto& [number, touch] : polled.touches) sendTo(stream, std::move(touch));
+  sendAxes(polled, stream);
+  timeFrame(stream);
+}
+
+void Window::sendTo(InputStream* stream, InputEvent e) {
+  if (stream) stream->push(std::move(e));
+}
+
+void Window::takeEvent(const void* event, bool typing, PolledMotion& polled, InputStream* stream) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+  Key k;
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
+        showTimes_ = !showTimes_;
+      if (e.key.repeat || !keyFor(e.key.keysym.scancode, k)) break;
+      if (e.type == SDL_KEYDOWN && typing) break;
+      sendTo(stream, InputEvent::keyEvent(k, e.type == SDL_KEYDOWN));
+      break;
+    case SDL_MOUSEWHEEL:
+      polled.wheel += static_cast<float>(e.wheel.y) * 0.1f;
+      break;
+    case SDL_MOUSEMOTION:
+      polled.dx += static_cast<float>(e.motion.xrel) * 0.1f;
+      polled.dy -= static_cast<float>(e.motion.yrel) * 0.1f;
+      pointerKnown_ = true;
+      pointerX_ = e.motion.x;
+      pointerY_ = e.motion.y;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      pollFinger(&e, polled.touches);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (controller_ &&
+          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Fingers come as touches of their own; SDL's mouse made from them would be a second one.
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+      pointerKnown_ = true;
+      pointerX_ = e.button.x;
+      pointerY_ = e.button.y;
+      if (button == 0) leftDown_ = down;
+      sendTo(stream, InputEvent::mouseEvent(button, down));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Window::sendPointer(InputStream* stream) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   Vec2 mouse{static_cast<float>(pointerX_), static_cast<float>(h - pointerY_)};  // rows from the bottom
-  if (pointerKnown_ && mouse != sentPointer_) push(InputEvent::pointerEvent(mouse));
+  if (pointerKnown_ && mouse != sentPointer_) sendTo(stream, InputEvent::pointerEvent(mouse));
   // The left button stands in for a finger, so that touch controls work with a mouse.
   if (leftDown_ || touching_) {
     TouchPhase phase = !touching_ ? TouchPhase::Began : !leftDown_ ? TouchPhase::Ended : TouchPhase::Moved;
-    if (phase != TouchPhase::Moved || mouse != sentPointer_) push(InputEvent::touchEvent(0, phase, mouse));
+    if (phase != TouchPhase::Moved || mouse != sentPointer_) sendTo(stream, InputEvent::touchEvent(0, phase, mouse));
   }
   touching_ = leftDown_;
   if (pointerKnown_) sentPointer_ = mouse;
-  for (auto& [number, touch] : touches) push(std::move(touch));
+}
+
+void Window::sendAxes(const PolledMotion& polled, InputStream* stream) {
   auto axis = [&](const char* name, float value, float& sent) {
     if (value == sent) return;
     sent = value;
-    push(InputEvent::axisEvent(name, value));
+    sendTo(stream, InputEvent::axisEvent(name, value));
   };
-  axis("Mouse ScrollWheel", wheel, sentWheel_);
-  axis("Mouse X", dx, sentDx_);
-  axis("Mouse Y", dy, sentDy_);
+  axis("Mouse ScrollWheel", polled.wheel, sentWheel_);
+  axis("Mouse X", polled.dx, sentDx_);
+  axis("Mouse Y", polled.dy, sentDy_);
   // Z and X tilt the "phone" for the tilt controls.
   const Uint8* held = SDL_GetKeyboardState(nullptr);
   float tilt = held[SDL_SCANCODE_Z] ? -0.5f : held[SDL_SCANCODE_X] ? 0.5f : 0.0f;
@@ -378,8 +392,11 @@ void Window::pollEvents() {
   }
   if (tilt != sentTilt_) {
     sentTilt_ = tilt;
-    push(InputEvent::accelEvent({tilt, 0, -1}));
+    sendTo(stream, InputEvent::accelEvent({tilt, 0, -1}));
   }
+}
+
+void Window::timeFrame(InputStream* stream) {
   // The real time since the last frame, bounded so that a stall does not launch the bus.
   Uint64 now = SDL_GetPerformanceCounter();
   if (stream && realTime_ && lastCounter_ != 0)

@@ -70,6 +70,22 @@ class Window {
   void drawFrameTimes(float height);
   /// Fingers on the screen as touches 1, 2, … (0 is the mouse's stand-in finger).
   void pollFinger(const void* event, std::map<int, InputEvent>& touches);
+  /// What a frame's events add up to before it is sent: the wheel's and the mouse's travel, and the
+  /// fingers' touches by number.
+  struct PolledMotion {
+    float wheel = 0, dx = 0, dy = 0;
+    std::map<int, InputEvent> touches;
+  };
+  /// One waiting SDL event (`event`): keys, buttons and the window's own go out at once, motion adds up.
+  void takeEvent(const void* event, bool typing, PolledMotion& polled, InputStream* stream);
+  /// The pointer where it moved to, and the left button as the mouse's stand-in finger.
+  void sendPointer(InputStream* stream);
+  /// The axes that changed: the mouse's, the controller's and the tilt.
+  void sendAxes(const PolledMotion& polled, InputStream* stream);
+  /// The real frame time for the stream, unless the window runs on fixed frames.
+  void timeFrame(InputStream* stream);
+  /// Nothing goes out while the player's input is off (a replay writes the stream).
+  static void sendTo(InputStream* stream, InputEvent e);
 
   Runtime* runtime_ = nullptr;
   WindowApp* app_ = nullptr;
