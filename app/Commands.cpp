@@ -400,9 +400,10 @@ bool watchAndTrace(const Options& o, const Registry& registry, engine::Runtime& 
 
 /// Feeds the run its input before each frame: the --input script or the replay's recorded input,
 /// and in a window the watcher's print first. `script`, `player` and `watch` outlive the runtime's use.
-bool feedInput(const Options& o, float frameSeconds, engine::InputScript& script, engine::RecordingPlayer& player,
-               engine::Window* window, const std::function<void(engine::Runtime&)>& watch,
-               engine::Runtime& runtime, std::string& error) {
+bool feedInput(const Options& o, float frameSeconds, engine::InputScript& script,
+               engine::RecordingPlayer& player, engine::Window* window,
+               const std::function<void(engine::Runtime&)>& watch, engine::Runtime& runtime,
+               std::string& error) {
   std::function<void(engine::Runtime&)> feed;
   if (!o.input.empty()) {
     if (!engine::InputScript::load(o.input, frameSeconds, script, error)) return false;
@@ -430,8 +431,8 @@ std::optional<int> frameLimit(const Options& o, float frameSeconds, const engine
 }
 
 /// Steps a headless run for `frames` frames or until the game quits, and says how it ended.
-void playHeadless(engine::Runtime& runtime, engine::HeadlessApp& app, int frames, std::optional<float> hudEvery,
-                  const std::function<void(engine::Runtime&)>& watch) {
+void playHeadless(engine::Runtime& runtime, engine::HeadlessApp& app, int frames,
+                  std::optional<float> hudEvery, const std::function<void(engine::Runtime&)>& watch) {
   std::optional<HudPrinter> hud;
   if (hudEvery) hud.emplace(*hudEvery);
   int ran = 0;
@@ -488,13 +489,15 @@ int runScene(const Options& o) {
   Watcher watcher;
   std::ofstream traceOut;
   if (!watchAndTrace(o, registry, *runtime, watcher, traceOut, error)) return fail(error);
-  const std::function<void(engine::Runtime&)> watch = [&watcher, watching = !o.watch.empty()](engine::Runtime& rt) {
+  const bool watching = !o.watch.empty();
+  const std::function<void(engine::Runtime&)> watch = [&watcher, watching](engine::Runtime& rt) {
     if (watching) watcher.frame(rt.scene(), rt.time().frameCount, std::cout);
   };
 
   engine::InputScript script;
   engine::RecordingPlayer player(replay);
-  if (!feedInput(o, options.frameSeconds, script, player, window.get(), watch, *runtime, error)) return fail(error);
+  if (!feedInput(o, options.frameSeconds, script, player, window.get(), watch, *runtime, error))
+    return fail(error);
   engine::RecordingWriter recorder;
   if (!o.record.empty() && !recordRun(recorder, o.record, *runtime, scene, error)) return fail(error);
   if (!runtime->loadSceneNow(scene)) return 1;

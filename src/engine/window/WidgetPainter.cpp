@@ -25,6 +25,12 @@
 
 namespace bus::engine {
 
+/// A widget's rectangle in Dear ImGui's rows-from-the-top pixels.
+struct WidgetBox {
+  ImVec2 min, max;
+  ImVec2 size() const { return ImVec2(max.x - min.x, max.y - min.y); }
+};
+
 namespace {
 
 constexpr ImGuiWindowFlags kLayerFlags =
@@ -51,11 +57,6 @@ void beginLayer(const char* name, ImGuiWindowFlags extra = 0, ImVec2 at = {}, Im
   ImGui::PopStyleVar(2);
 }
 
-struct Box {
-  ImVec2 min, max;
-  ImVec2 size() const { return ImVec2(max.x - min.x, max.y - min.y); }
-};
-
 /// The widget's rectangle, pixels from the bottom-left corner.
 Rect rectOf(const GameObject& o) {
   if (const auto* rt = o.getComponent<RectTransform>()) return rt->screenRect();
@@ -70,7 +71,7 @@ float scaleOf(const GameObject& o) {
 }
 
 /// The widget's rectangle in ImGui's rows-from-the-top pixels.
-Box boxOf(const GameObject& o, float screenHeight) {
+WidgetBox boxOf(const GameObject& o, float screenHeight) {
   Rect r = rectOf(o);
   float top = screenHeight - (r.y + r.height);
   return {ImVec2(r.x, top), ImVec2(r.x + r.width, top + r.height)};
@@ -78,7 +79,7 @@ Box boxOf(const GameObject& o, float screenHeight) {
 
 /// Corners rounded in proportion, so that small swatches stay square-ish and panels look soft; a
 /// bar along the screen's edge keeps square corners there.
-float roundingOf(const Box& b) {
+float roundingOf(const WidgetBox& b) {
   ImVec2 screen = ImGui::GetIO().DisplaySize;
   if (b.min.x <= 0 || b.min.y <= 0 || b.max.x >= screen.x || b.max.y >= screen.y) return 0;
   return std::min(12.0f, 0.2f * std::min(b.size().x, b.size().y));
@@ -106,7 +107,7 @@ float turnOf(const GameObject& o) {
 
 /// A picture's texture, or the plain colour when it has no pixels; `fill` shows its left part. A
 /// turned picture turns about its centre.
-void drawPicture(ImDrawList* dl, TextureCache& textures, const Box& b,
+void drawPicture(ImDrawList* dl, TextureCache& textures, const WidgetBox& b,
                  const std::shared_ptr<Texture>& texture, Rect uv, Rgba tint, float fill, float turn = 0) {
   if (tint.a <= 0 || fill <= 0) return;
   ImVec2 max(b.min.x + b.size().x * fill, b.max.y);
@@ -156,7 +157,7 @@ Rect tiled(Rect uv, Vec2 scale, Vec2 offset) {
 Rgba tinted(Rgba c, Rgba by) { return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a}; }
 
 /// Each line centred in the box, words wrapped to its width, the block centred in its height.
-void drawText(ImDrawList* dl, ImFont* font, float size, const Box& b, Rgba colour, const std::string& text) {
+void drawText(ImDrawList* dl, ImFont* font, float size, const WidgetBox& b, Rgba colour, const std::string& text) {
   const char* end = text.data() + text.size();
   float width = std::max(1.0f, b.size().x);
   float scale = size / font->FontSize;
@@ -191,7 +192,7 @@ void drawText(ImDrawList* dl, ImFont* font, float size, const Box& b, Rgba colou
 
 /// ImGui's controls filling the widget's rectangle, in light colours that match the panels.
 struct ControlStyle {
-  explicit ControlStyle(const Box& b) {
+  explicit ControlStyle(const WidgetBox& b) {
     float pad = std::max(2.0f, (b.size().y - ImGui::GetFontSize()) * 0.5f);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, pad));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, roundingOf(b));
@@ -248,12 +249,32 @@ const GameObject* WidgetPainter::receiverAt(const std::vector<GameObject*>& orde
 
 void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  Box b = boxOf(o, screenHeight);
+  WidgetBox b = boxOf(o, screenHeight);
   float rounding = roundingOf(b);
   bool reachable = &o == receiver_;
   // Under the pointer but beneath another widget: ImGui's own controls must not take the click.
   bool covered = !reachable && contains(rectOf(o), pointer_);
   ImGui::PushID(&o);
+  drawPictures(o, dl, b);
+  if (auto* button = o.getComponent<Button>(); button && button->isActiveAndEnabled())
+    drawButton(o, *button, dl, b, rounding, reachable);
+  if (auto* trigger = o.getComponent<EventTrigger>(); trigger && trigger->isActiveAndEnabled() && reachable)
+    holdTrigger(o, dl, b, rounding);
+  if (auto* toggle = o.getComponent<Toggle>(); toggle && toggle->isActiveAndEnabled())
+    drawToggle(o, *toggle, dl, b, reachable);
+  if (auto* slider = o.getComponent<Slider>(); slider && slider->isActiveAndEnabled())
+    drawSlider(o, *slider, b, covered);
+  if (auto* dd = o.getComponent<Dropdown>(); dd && dd->isActiveAndEnabled()) drawDropdown(o, *dd, b, covered);
+  if (auto* field = o.getComponent<InputField>(); field && field->isActiveAndEnabled())
+    drawField(o, *field, b, covered);
+  if (auto* text = o.getComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
+    float size = static_cast<float>(std::max(8, text->fontSize)) * scaleOf(o);
+    drawText(dl, fontFor(size), size, b, text->color, text->text);
+  }
+  ImGui::PopID();
+}
+
+void WidgetPainter::drawPictures(GameObject& o, ImDrawList* dl, const WidgetBox& b) {
   if (auto* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) {
     const Sprite* s = img->sprite.get();
     if (const Material* m = img->material.get()) {
@@ -271,112 +292,116 @@ void WidgetPainter::drawObject(GameObject& o, float screenHeight) {
   }
   if (auto* raw = o.getComponent<RawImage>(); raw && raw->isActiveAndEnabled())
     drawPicture(dl, textures_, b, raw->texture, {0, 0, 1, 1}, raw->color, 1, turnOf(o));
-  if (auto* button = o.getComponent<Button>(); button && button->isActiveAndEnabled()) {
-    if (!o.getComponent<Image>()) dl->AddRect(b.min, b.max, IM_COL32(230, 230, 230, 200), rounding, 0, 2);
-    if (!button->interactable) {
-      dl->AddRectFilled(b.min, b.max, IM_COL32(40, 40, 40, 120), rounding);
-    } else if (reachable) {
-      ImGui::SetCursorScreenPos(b.min);
-      if (ImGui::InvisibleButton("button", b.size())) send(o, InputEvent::Kind::Press);
-      if (ImGui::IsItemActive())
-        dl->AddRectFilled(b.min, b.max, IM_COL32(0, 0, 0, 60), rounding);
-      else if (ImGui::IsItemHovered())
-        dl->AddRectFilled(b.min, b.max, IM_COL32(255, 255, 255, 45), rounding);
-    }
-  }
-  if (auto* trigger = o.getComponent<EventTrigger>(); trigger && trigger->isActiveAndEnabled() && reachable) {
+}
+
+void WidgetPainter::drawButton(GameObject& o, const Button& button, ImDrawList* dl, const WidgetBox& b,
+                               float rounding, bool reachable) {
+  if (!o.getComponent<Image>()) dl->AddRect(b.min, b.max, IM_COL32(230, 230, 230, 200), rounding, 0, 2);
+  if (!button.interactable) {
+    dl->AddRectFilled(b.min, b.max, IM_COL32(40, 40, 40, 120), rounding);
+  } else if (reachable) {
     ImGui::SetCursorScreenPos(b.min);
-    ImGui::InvisibleButton("pointer", b.size());
-    // A finger already down and still when the control comes out from under what covered it (the
-    // start's "Get ready" veil, or the scene rebuilt under it by a reload) holds it as if it had
-    // landed there: Dear ImGui starts a hold only on a fresh press, and the pedal would stay dead.
-    // (A press on no control holds the layer itself.)
-    ImGuiWindow* layer = ImGui::GetCurrentWindow();
-    const ImGuiID active = ImGui::GetActiveID();
-    if ((active == 0 || active == layer->MoveId) && ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
-        !ImGui::IsMouseDragging(ImGuiMouseButton_Left) && ImGui::IsItemHovered()) {
-      ImGui::SetActiveID(ImGui::GetItemID(), layer);
-      ImGui::GetCurrentContext()->ActiveIdMouseButton = ImGuiMouseButton_Left;
-    }
-    if (ImGui::IsItemActivated()) {
-      send(o, InputEvent::Kind::Down);
-      held_ = &o;
-      heldId_ = ImGui::GetItemID();
-    }
-    if (ImGui::IsItemDeactivated()) {
-      send(o, InputEvent::Kind::Up);
-      held_.reset();
-      heldId_ = 0;
-    }
-    if (ImGui::IsItemActive()) dl->AddRectFilled(b.min, b.max, IM_COL32(255, 255, 255, 60), rounding);
+    if (ImGui::InvisibleButton("button", b.size())) send(o, InputEvent::Kind::Press);
+    if (ImGui::IsItemActive())
+      dl->AddRectFilled(b.min, b.max, IM_COL32(0, 0, 0, 60), rounding);
+    else if (ImGui::IsItemHovered())
+      dl->AddRectFilled(b.min, b.max, IM_COL32(255, 255, 255, 45), rounding);
   }
-  if (auto* toggle = o.getComponent<Toggle>(); toggle && toggle->isActiveAndEnabled()) {
-    if (reachable) {
-      ImGui::SetCursorScreenPos(b.min);
-      if (ImGui::InvisibleButton("toggle", b.size())) send(o, InputEvent::Kind::Press);
-    }
-    // The box sits in the middle of the square at the rect's left end: a square toggle on a
-    // coloured background shows it centred, a wide one as a box before its caption.
-    float side = std::min(b.size().x, b.size().y);
-    float s = std::min(side, 24.0f * scaleOf(o));
-    ImVec2 box0(b.min.x + (side - s) * 0.5f, b.min.y + (b.size().y - s) * 0.5f);
-    ImVec2 box1(box0.x + s, box0.y + s);
-    dl->AddRect(box0, box1, IM_COL32(240, 240, 240, 255), 3);
-    if (toggle->isOn)
-      dl->AddRectFilled(ImVec2(box0.x + 4, box0.y + 4), ImVec2(box1.x - 4, box1.y - 4),
-                        IM_COL32(80, 200, 120, 255), 2);
+}
+
+void WidgetPainter::holdTrigger(GameObject& o, ImDrawList* dl, const WidgetBox& b, float rounding) {
+  ImGui::SetCursorScreenPos(b.min);
+  ImGui::InvisibleButton("pointer", b.size());
+  // A finger already down and still when the control comes out from under what covered it (the
+  // start's "Get ready" veil, or the scene rebuilt under it by a reload) holds it as if it had
+  // landed there: Dear ImGui starts a hold only on a fresh press, and the pedal would stay dead.
+  // (A press on no control holds the layer itself.)
+  ImGuiWindow* layer = ImGui::GetCurrentWindow();
+  const ImGuiID active = ImGui::GetActiveID();
+  if ((active == 0 || active == layer->MoveId) && ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
+      !ImGui::IsMouseDragging(ImGuiMouseButton_Left) && ImGui::IsItemHovered()) {
+    ImGui::SetActiveID(ImGui::GetItemID(), layer);
+    ImGui::GetCurrentContext()->ActiveIdMouseButton = ImGuiMouseButton_Left;
   }
-  if (auto* slider = o.getComponent<Slider>(); slider && slider->isActiveAndEnabled()) {
-    ControlStyle style(b);
-    // A bar that only shows a value (the experience bar) is not dragged, yet is drawn at full
-    // strength.
-    ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, slider->interactable ? ImGui::GetStyle().DisabledAlpha : 1.0f);
-    ImGui::BeginDisabled(covered || !slider->interactable);
+  if (ImGui::IsItemActivated()) {
+    send(o, InputEvent::Kind::Down);
+    held_ = &o;
+    heldId_ = ImGui::GetItemID();
+  }
+  if (ImGui::IsItemDeactivated()) {
+    send(o, InputEvent::Kind::Up);
+    held_.reset();
+    heldId_ = 0;
+  }
+  if (ImGui::IsItemActive()) dl->AddRectFilled(b.min, b.max, IM_COL32(255, 255, 255, 60), rounding);
+}
+
+void WidgetPainter::drawToggle(GameObject& o, const Toggle& toggle, ImDrawList* dl, const WidgetBox& b,
+                               bool reachable) {
+  if (reachable) {
     ImGui::SetCursorScreenPos(b.min);
-    ImGui::SetNextItemWidth(b.size().x);
-    float v = slider->value;
-    if (ImGui::SliderFloat("##slider", &v, slider->minValue, slider->maxValue,
-                           slider->wholeNumbers ? "%.0f" : "%.2f"))
-      send(o, InputEvent::Kind::Slide, [&](InputEvent& e) { e.x = v; });
-    ImGui::EndDisabled();
-    ImGui::PopStyleVar();
+    if (ImGui::InvisibleButton("toggle", b.size())) send(o, InputEvent::Kind::Press);
   }
-  if (auto* dd = o.getComponent<Dropdown>(); dd && dd->isActiveAndEnabled()) {
-    ControlStyle style(b);
-    ImGui::BeginDisabled(covered);
-    ImGui::SetCursorScreenPos(b.min);
-    ImGui::SetNextItemWidth(b.size().x);
-    const char* current = dd->value >= 0 && dd->value < static_cast<int>(dd->options.size())
-                              ? dd->options[static_cast<std::size_t>(dd->value)].c_str()
-                              : "";
-    if (ImGui::BeginCombo("##dropdown", current)) {
-      for (int i = 0; i < static_cast<int>(dd->options.size()); ++i)
-        if (ImGui::Selectable(dd->options[static_cast<std::size_t>(i)].c_str(), i == dd->value))
-          send(o, InputEvent::Kind::Choose, [&](InputEvent& e) { e.number = i; });
-      ImGui::EndCombo();
-    }
-    ImGui::EndDisabled();
+  // The box sits in the middle of the square at the rect's left end: a square toggle on a
+  // coloured background shows it centred, a wide one as a box before its caption.
+  float side = std::min(b.size().x, b.size().y);
+  float s = std::min(side, 24.0f * scaleOf(o));
+  ImVec2 box0(b.min.x + (side - s) * 0.5f, b.min.y + (b.size().y - s) * 0.5f);
+  ImVec2 box1(box0.x + s, box0.y + s);
+  dl->AddRect(box0, box1, IM_COL32(240, 240, 240, 255), 3);
+  if (toggle.isOn)
+    dl->AddRectFilled(ImVec2(box0.x + 4, box0.y + 4), ImVec2(box1.x - 4, box1.y - 4),
+                      IM_COL32(80, 200, 120, 255), 2);
+}
+
+void WidgetPainter::drawSlider(GameObject& o, const Slider& slider, const WidgetBox& b, bool covered) {
+  ControlStyle style(b);
+  // A bar that only shows a value (the experience bar) is not dragged, yet is drawn at full
+  // strength.
+  ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha,
+                      slider.interactable ? ImGui::GetStyle().DisabledAlpha : 1.0f);
+  ImGui::BeginDisabled(covered || !slider.interactable);
+  ImGui::SetCursorScreenPos(b.min);
+  ImGui::SetNextItemWidth(b.size().x);
+  float v = slider.value;
+  if (ImGui::SliderFloat("##slider", &v, slider.minValue, slider.maxValue,
+                         slider.wholeNumbers ? "%.0f" : "%.2f"))
+    send(o, InputEvent::Kind::Slide, [&](InputEvent& e) { e.x = v; });
+  ImGui::EndDisabled();
+  ImGui::PopStyleVar();
+}
+
+void WidgetPainter::drawDropdown(GameObject& o, const Dropdown& dd, const WidgetBox& b, bool covered) {
+  ControlStyle style(b);
+  ImGui::BeginDisabled(covered);
+  ImGui::SetCursorScreenPos(b.min);
+  ImGui::SetNextItemWidth(b.size().x);
+  const char* current = dd.value >= 0 && dd.value < static_cast<int>(dd.options.size())
+                            ? dd.options[static_cast<std::size_t>(dd.value)].c_str()
+                            : "";
+  if (ImGui::BeginCombo("##dropdown", current)) {
+    for (int i = 0; i < static_cast<int>(dd.options.size()); ++i)
+      if (ImGui::Selectable(dd.options[static_cast<std::size_t>(i)].c_str(), i == dd.value))
+        send(o, InputEvent::Kind::Choose, [&](InputEvent& e) { e.number = i; });
+    ImGui::EndCombo();
   }
-  if (auto* field = o.getComponent<InputField>(); field && field->isActiveAndEnabled()) {
-    ControlStyle style(b);
-    auto it = editing_.try_emplace(field, field->text).first;
-    seen_[field] = true;
-    ImGui::SetCursorScreenPos(b.min);
-    ImGui::SetNextItemWidth(b.size().x);
-    ImGui::BeginDisabled(covered);
-    ImGui::InputText("##field", &it->second);
-    bool editing = ImGui::IsItemActive();
-    if (ImGui::IsItemDeactivatedAfterEdit())
-      send(o, InputEvent::Kind::Type, [&](InputEvent& e) { e.text = it->second; });
-    // Outside an edit the field shows what the game holds, which may have changed meanwhile.
-    if (!editing) it->second = field->text;
-    ImGui::EndDisabled();
-  }
-  if (auto* text = o.getComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
-    float size = static_cast<float>(std::max(8, text->fontSize)) * scaleOf(o);
-    drawText(dl, fontFor(size), size, b, text->color, text->text);
-  }
-  ImGui::PopID();
+  ImGui::EndDisabled();
+}
+
+void WidgetPainter::drawField(GameObject& o, const InputField& field, const WidgetBox& b, bool covered) {
+  ControlStyle style(b);
+  auto it = editing_.try_emplace(&field, field.text).first;
+  seen_[&field] = true;
+  ImGui::SetCursorScreenPos(b.min);
+  ImGui::SetNextItemWidth(b.size().x);
+  ImGui::BeginDisabled(covered);
+  ImGui::InputText("##field", &it->second);
+  bool editing = ImGui::IsItemActive();
+  if (ImGui::IsItemDeactivatedAfterEdit())
+    send(o, InputEvent::Kind::Type, [&](InputEvent& e) { e.text = it->second; });
+  // Outside an edit the field shows what the game holds, which may have changed meanwhile.
+  if (!editing) it->second = field.text;
+  ImGui::EndDisabled();
 }
 
 void WidgetPainter::send(const GameObject& o, InputEvent::Kind kind,

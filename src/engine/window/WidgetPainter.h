@@ -15,13 +15,20 @@
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 
+struct ImDrawList;
 struct ImFont;
 
 namespace bus {
+class Button;
+class Dropdown;
 class InputField;
+class Slider;
+class Toggle;
 }
 
 namespace bus::engine {
+
+struct WidgetBox;
 
 class WidgetPainter : public Overlay {
  public:
@@ -49,6 +56,17 @@ class WidgetPainter : public Overlay {
   static const GameObject* receiverAt(const std::vector<GameObject*>& order, Vec2 point);
   /// The object's own widgets; its children come in their turn of the drawing order.
   void drawObject(GameObject& o, float screenHeight);
+  // One kind of widget each, in the order drawObject layers them; `reachable` when the pointer's
+  // clicks go to this object, `covered` when it is under the pointer beneath another widget.
+  void drawPictures(GameObject& o, ImDrawList* dl, const WidgetBox& b);
+  void drawButton(GameObject& o, const Button& button, ImDrawList* dl, const WidgetBox& b, float rounding,
+                  bool reachable);
+  /// A pointer-down control (a pedal): held while the finger stays on it.
+  void holdTrigger(GameObject& o, ImDrawList* dl, const WidgetBox& b, float rounding);
+  void drawToggle(GameObject& o, const Toggle& toggle, ImDrawList* dl, const WidgetBox& b, bool reachable);
+  void drawSlider(GameObject& o, const Slider& slider, const WidgetBox& b, bool covered);
+  void drawDropdown(GameObject& o, const Dropdown& dd, const WidgetBox& b, bool covered);
+  void drawField(GameObject& o, const InputField& field, const WidgetBox& b, bool covered);
   ImFont* fontFor(float size) const;
   /// Sends the player's `kind` of event on `o`, its arguments set by `fill`.
   void send(const GameObject& o, InputEvent::Kind kind, const std::function<void(InputEvent&)>& fill = {});

@@ -358,7 +358,8 @@ void Window::sendPointer(InputStream* stream) {
   // The left button stands in for a finger, so that touch controls work with a mouse.
   if (leftDown_ || touching_) {
     TouchPhase phase = !touching_ ? TouchPhase::Began : !leftDown_ ? TouchPhase::Ended : TouchPhase::Moved;
-    if (phase != TouchPhase::Moved || mouse != sentPointer_) sendTo(stream, InputEvent::touchEvent(0, phase, mouse));
+    if (phase != TouchPhase::Moved || mouse != sentPointer_)
+      sendTo(stream, InputEvent::touchEvent(0, phase, mouse));
   }
   touching_ = leftDown_;
   if (pointerKnown_) sentPointer_ = mouse;
