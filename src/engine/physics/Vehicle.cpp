@@ -83,57 +83,57 @@ void Vehicle::updateAction(btCollisionWorld* world, btScalar dt) {
   btVector3 gravity = chassis_->getGravity();
 
   // The tyre of each wheel on the ground, solved together.
-  struct Tyre {
-    WheelState* w;
-    btVector3 contact, at, fwd, side;
-    float jacF, jacS, drive, cap, limF, limS;
-    float brake = 0, sideways = 0;  // impulses given so far this substep
-  };
   std::vector<Tyre> tyres;
   tyres.reserve(wheels.size());
-  for (WheelState& w : wheels) {
-    float radius = std::max(0.01f, w.radius);
-    btVector3 heading = basis * toBt(Quat::Euler(0, w.steerAngle, 0) * Vec3::forward());
-    if (!w.grounded) {
-      // A wheel in the air keeps turning, slowing a little; a brake stops it.
-      w.spinRate = w.brakeTorque > 0 ? 0.0f : w.spinRate * 0.99f;
-      w.spinDegrees = std::fmod(w.spinDegrees + w.spinRate * dt * kRad2Deg, 360.0f);
-      continue;
-    }
-    btVector3 normal = toBt(w.normal);
-    btVector3 fwd = heading - normal * heading.dot(normal);
-    if (fwd.length2() < 1e-8f) fwd = basis.getColumn(2);
-    fwd.normalize();
-    btVector3 side = normal.cross(fwd);  // to the right, as up × forward is in our axes
-    w.forwardDir = fromBt(fwd);
-    w.sidewaysDir = fromBt(side);
-
-    btVector3 contact = toBt(w.point);
-    btVector3 relPos = contact - chassis_->getCenterOfMassPosition();
-    btVector3 v = chassis_->getVelocityInLocalPoint(relPos) - groundVelocity(w.ground, contact);
-    float vF = v.dot(fwd), vS = v.dot(side);
-    w.spinRate = vF / radius;
-    w.spinDegrees = std::fmod(w.spinDegrees + w.spinRate * dt * kRad2Deg, 360.0f);
-    w.sidewaysSlip = vS / std::max(std::fabs(vF), kMinSlipSpeed);
-    w.forwardSlip = 0;
-    if (!dynamic) continue;
-
-    Tyre t{&w, contact, relPos + up * w.forceHeight, fwd, side, 0, 0, 0, 0, 0, 0};
-    t.jacF = 1.0f / chassis_->computeImpulseDenominator(contact, fwd);
-    t.jacS = 1.0f / chassis_->computeImpulseDenominator(contact, side);
-    // The motor's torque over the radius is a force; a brake's torque over the radius is the most
-    // force it has, spent on stopping the wheel's motion, gravity's pull and the motor alike, so motor
-    // and brake act together.
-    t.drive = w.motorTorque / radius * dt;
-    t.cap = w.brakeTorque / radius * dt;
-    // Grip: the tyre holds up to friction × load along and across, on an ellipse.
-    float grip = kTyreGrip * w.suspensionForce * dt;
-    t.limF = grip * std::max(0.0f, w.forwardFriction);
-    t.limS = grip * std::max(0.0f, w.sidewaysFriction);
-    tyres.push_back(t);
-  }
+  for (WheelState& w : wheels) rollWheel(w, basis, up, dynamic, dt, tyres);
   if (tyres.empty()) return;
+  solveTyres(tyres, gravity, dt);
+}
 
+void Vehicle::rollWheel(WheelState& w, const btMatrix3x3& basis, const btVector3& up, bool dynamic, btScalar dt,
+                        std::vector<Tyre>& tyres) {
+  float radius = std::max(0.01f, w.radius);
+  btVector3 heading = basis * toBt(Quat::Euler(0, w.steerAngle, 0) * Vec3::forward());
+  if (!w.grounded) {
+    // A wheel in the air keeps turning, slowing a little; a brake stops it.
+    w.spinRate = w.brakeTorque > 0 ? 0.0f : w.spinRate * 0.99f;
+    w.spinDegrees = std::fmod(w.spinDegrees + w.spinRate * dt * kRad2Deg, 360.0f);
+    return;
+  }
+  btVector3 normal = toBt(w.normal);
+  btVector3 fwd = heading - normal * heading.dot(normal);
+  if (fwd.length2() < 1e-8f) fwd = basis.getColumn(2);
+  fwd.normalize();
+  btVector3 side = normal.cross(fwd);  // to the right, as up × forward is in our axes
+  w.forwardDir = fromBt(fwd);
+  w.sidewaysDir = fromBt(side);
+
+  btVector3 contact = toBt(w.point);
+  btVector3 relPos = contact - chassis_->getCenterOfMassPosition();
+  btVector3 v = chassis_->getVelocityInLocalPoint(relPos) - groundVelocity(w.ground, contact);
+  float vF = v.dot(fwd), vS = v.dot(side);
+  w.spinRate = vF / radius;
+  w.spinDegrees = std::fmod(w.spinDegrees + w.spinRate * dt * kRad2Deg, 360.0f);
+  w.sidewaysSlip = vS / std::max(std::fabs(vF), kMinSlipSpeed);
+  w.forwardSlip = 0;
+  if (!dynamic) return;
+
+  Tyre t{&w, contact, relPos + up * w.forceHeight, fwd, side, 0, 0, 0, 0, 0, 0};
+  t.jacF = 1.0f / chassis_->computeImpulseDenominator(contact, fwd);
+  t.jacS = 1.0f / chassis_->computeImpulseDenominator(contact, side);
+  // The motor's torque over the radius is a force; a brake's torque over the radius is the most
+  // force it has, spent on stopping the wheel's motion, gravity's pull and the motor alike, so motor
+  // and brake act together.
+  t.drive = w.motorTorque / radius * dt;
+  t.cap = w.brakeTorque / radius * dt;
+  // Grip: the tyre holds up to friction × load along and across, on an ellipse.
+  float grip = kTyreGrip * w.suspensionForce * dt;
+  t.limF = grip * std::max(0.0f, w.forwardFriction);
+  t.limS = grip * std::max(0.0f, w.sidewaysFriction);
+  tyres.push_back(t);
+}
+
+void Vehicle::solveTyres(std::vector<Tyre>& tyres, const btVector3& gravity, btScalar dt) {
   // Sequential impulses with accumulated limits: each pass corrects what the others left, so the
   // result does not depend on the wheel order. The targets leave room for the gravity of the next
   // substep, so that a braked vehicle holds on a slope and one across a slope does not slide.

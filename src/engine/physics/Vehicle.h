@@ -56,6 +56,19 @@ class Vehicle : public btActionInterface {
 
  private:
   void castWheel(btCollisionWorld& world, WheelState& w, const btTransform& frame, btScalar dt);
+  /// A grounded wheel's tyre this substep: where and along which axes it pushes, and how hard it may.
+  struct Tyre {
+    WheelState* w;
+    btVector3 contact, at, fwd, side;
+    float jacF, jacS, drive, cap, limF, limS;
+    float brake = 0, sideways = 0;  // impulses given so far this substep
+  };
+  /// Turns the wheel with the ground under it (or spins it down in the air) and, on a chassis that
+  /// moves, adds its tyre to `tyres`.
+  void rollWheel(WheelState& w, const btMatrix3x3& basis, const btVector3& up, bool dynamic, btScalar dt,
+                 std::vector<Tyre>& tyres);
+  /// Pushes the chassis with every tyre's drive, brake and grip together.
+  void solveTyres(std::vector<Tyre>& tyres, const btVector3& gravity, btScalar dt);
   btRigidBody* chassis_;
 };
 
