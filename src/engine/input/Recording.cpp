@@ -38,6 +38,78 @@ bool parseClock(const std::vector<std::string>& w, LocalDateTime& c) {
   return true;
 }
 
+/// Sets `problem` to `what` and fails, as every line's reader does.
+bool failWith(std::string& problem, const std::string& what) {
+  problem = what;
+  return false;
+}
+
+/// The first line: what the file is, and a format this build reads.
+bool readHeader(std::string_view line, const std::vector<std::string>& w, std::string& problem) {
+  int version = 0;
+  if (!line.starts_with(kMagic) || w.size() != 3 || !parseInt(w[2], version) || version < 1)
+    return failWith(problem, "not a busgame recording");
+  if (version > Recording::kVersion)
+    return failWith(problem, "recorded in format " + std::to_string(version) +
+                                 ", newer than this busgame reads (" + std::to_string(Recording::kVersion) +
+                                 ")");
+  return true;
+}
+
+/// The end line: the frame count, checked against the lines before it, and the check over them all.
+bool readEnd(const std::vector<std::string>& w, std::uint32_t check, Recording& out, std::string& problem) {
+  int frames = 0;
+  if (w.size() != 3 || !parseInt(w[1], frames)) return failWith(problem, "expected: end <frames> <check>");
+  if (w[2] != hex(checkLine(check, "end " + w[1])))
+    return failWith(problem, "the check does not match: the recording is damaged");
+  if (frames > Recording::kMostFrames)
+    return failWith(problem, "claims " + w[1] + " frames, more than a recording may have (" +
+                                 std::to_string(Recording::kMostFrames) + ", a day's)");
+  if (frames < 0 || (!out.lines.empty() && frames < out.lines.back().frame))
+    return failWith(problem, "the frame count does not match");
+  if (frames - (out.lines.empty() ? 0 : out.lines.back().frame) > Recording::kMostQuietFrames)
+    return failWith(problem, "claims " + w[1] + " frames, more than its lines hold (a line each " +
+                                 std::to_string(Recording::kMostQuietFrames) + " frames at least)");
+  out.frameCount = frames;
+  return true;
+}
+
+/// Any other line: the scene, the clock, the screen, a frame, or an event of the frame before.
+bool readLine(const std::vector<std::string>& w, Recording& out, bool& sawScene, std::string& problem) {
+  if (w[0] == "scene") {
+    if (w.size() != 2) return failWith(problem, "expected: scene <name>");
+    out.scene = w[1];
+    sawScene = true;
+  } else if (w[0] == "clock") {
+    if (!parseClock(w, out.clock)) return failWith(problem, "expected: clock YYYY-MM-DD HH:MM:SS");
+  } else if (w[0] == "screen") {
+    if (w.size() != 3 || !parseInt(w[1], out.screenWidth) || !parseInt(w[2], out.screenHeight) ||
+        out.screenWidth < 1 || out.screenHeight < 1 || out.screenWidth > 16384 || out.screenHeight > 16384)
+      return failWith(problem, "expected: screen <width> <height>");
+  } else if (w[0] == "frame") {
+    int n = 0;
+    float s = 0;
+    if (w.size() != 3 || !parseInt(w[1], n) || !parseFloat(w[2], s) || !(s >= 0 && s <= kLongestFrame))
+      return failWith(problem, "expected: frame <number> <seconds>");
+    if (n > Recording::kMostFrames)
+      return failWith(problem, "frame " + w[1] + " is past what a recording may have (" +
+                                   std::to_string(Recording::kMostFrames) + ")");
+    if (n < 1 || (!out.lines.empty() && n <= out.lines.back().frame))
+      return failWith(problem, "frames out of order");
+    if (n - (out.lines.empty() ? 0 : out.lines.back().frame) > Recording::kMostQuietFrames)
+      return failWith(problem, "frame " + w[1] + " is more than " +
+                                   std::to_string(Recording::kMostQuietFrames) +
+                                   " frames past the line before");
+    out.lines.push_back({n, FrameInput{s, {}}});
+  } else {
+    if (out.lines.empty()) return failWith(problem, "an event before the first frame");
+    InputEvent e;
+    if (!parseEvent(w[0], std::vector<std::string>(w.begin() + 1, w.end()), e, problem)) return false;
+    out.lines.back().input.events.push_back(std::move(e));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Recording::parse(std::string_view text, Recording& out, std::string& error) {
@@ -59,65 +131,20 @@ bool Recording::parse(std::string_view text, Recording& out, std::string& error)
     if (ended) return fail("text after the end line");
     std::vector<std::string> w;
     if (!splitWords(line, w)) return fail("unclosed quote or bad escape");
+    std::string problem;
     if (lineNo == 1) {
-      int version = 0;
-      if (!line.starts_with(kMagic) || w.size() != 3 || !parseInt(w[2], version) || version < 1)
-        return fail("not a busgame recording");
-      if (version > kVersion)
-        return fail("recorded in format " + std::to_string(version) + ", newer than this busgame reads (" +
-                    std::to_string(kVersion) + ")");
+      if (!readHeader(line, w, problem)) return fail(problem);
       check = checkLine(check, line);
       continue;
     }
     if (w.empty()) return fail("an empty line");
     if (w[0] == "end") {
-      int frames = 0;
-      if (w.size() != 3 || !parseInt(w[1], frames)) return fail("expected: end <frames> <check>");
-      if (w[2] != hex(checkLine(check, "end " + w[1])))
-        return fail("the check does not match: the recording is damaged");
-      if (frames > kMostFrames)
-        return fail("claims " + w[1] + " frames, more than a recording may have (" +
-                    std::to_string(kMostFrames) + ", a day's)");
-      if (frames < 0 || (!out.lines.empty() && frames < out.lines.back().frame))
-        return fail("the frame count does not match");
-      if (frames - (out.lines.empty() ? 0 : out.lines.back().frame) > kMostQuietFrames)
-        return fail("claims " + w[1] + " frames, more than its lines hold (a line each " +
-                    std::to_string(kMostQuietFrames) + " frames at least)");
-      out.frameCount = frames;
+      if (!readEnd(w, check, out, problem)) return fail(problem);
       ended = true;
       continue;
     }
     check = checkLine(check, line);
-    if (w[0] == "scene") {
-      if (w.size() != 2) return fail("expected: scene <name>");
-      out.scene = w[1];
-      sawScene = true;
-    } else if (w[0] == "clock") {
-      if (!parseClock(w, out.clock)) return fail("expected: clock YYYY-MM-DD HH:MM:SS");
-    } else if (w[0] == "screen") {
-      if (w.size() != 3 || !parseInt(w[1], out.screenWidth) || !parseInt(w[2], out.screenHeight) ||
-          out.screenWidth < 1 || out.screenHeight < 1 || out.screenWidth > 16384 || out.screenHeight > 16384)
-        return fail("expected: screen <width> <height>");
-    } else if (w[0] == "frame") {
-      int n = 0;
-      float s = 0;
-      if (w.size() != 3 || !parseInt(w[1], n) || !parseFloat(w[2], s) || !(s >= 0 && s <= kLongestFrame))
-        return fail("expected: frame <number> <seconds>");
-      if (n > kMostFrames)
-        return fail("frame " + w[1] + " is past what a recording may have (" + std::to_string(kMostFrames) + ")");
-      if (n < 1 || (!out.lines.empty() && n <= out.lines.back().frame)) return fail("frames out of order");
-      if (n - (out.lines.empty() ? 0 : out.lines.back().frame) > kMostQuietFrames)
-        return fail("frame " + w[1] + " is more than " + std::to_string(kMostQuietFrames) +
-                    " frames past the line before");
-      out.lines.push_back({n, FrameInput{s, {}}});
-    } else {
-      if (out.lines.empty()) return fail("an event before the first frame");
-      InputEvent e;
-      std::string problem;
-      if (!parseEvent(w[0], std::vector<std::string>(w.begin() + 1, w.end()), e, problem))
-        return fail(problem);
-      out.lines.back().input.events.push_back(std::move(e));
-    }
+    if (!readLine(w, out, sawScene, problem)) return fail(problem);
   }
   if (lineNo == 0) return error = "an empty file, not a recording", false;
   if (!ended) return error = "no end line: the recording was cut short", false;
