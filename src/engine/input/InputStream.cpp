@@ -112,6 +112,55 @@ void InputStream::fingerOnWidgets(const InputEvent& e, Scene& scene, Log& log) {
     t->press();
 }
 
+namespace {
+
+/// A hit on the object's active collider, given to the hooks of the object and of its body's
+/// object; false when there is no such collider.
+bool hitCollider(const InputEvent& e, GameObject* o) {
+  Collider* c = o ? o->getComponent<Collider>() : nullptr;
+  if (!c || !c->isActiveAndEnabled()) return false;
+  // Something comes straight at the collider's front; the hooks see it as physics reports it.
+  Collision hit;
+  hit.relativeVelocity = o->transform().forward() * -e.x;
+  hit.point = o->transform().position();
+  hit.normal = o->transform().forward();
+  std::vector<Ref<SceneComponent>> receivers;
+  auto add = [&](GameObject& g) {
+    for (const auto& comp : g.components())
+      if (comp && comp->isActiveAndEnabled()) receivers.emplace_back(comp.get());
+  };
+  add(*o);
+  if (RigidBody* body = c->attachedRigidbody(); body && &body->gameObject() != o) add(body->gameObject());
+  for (const Ref<SceneComponent>& r : receivers)
+    if (SceneComponent* comp = r.get(); comp && comp->isActiveAndEnabled()) comp->onHit(hit);
+  return true;
+}
+
+/// The wheel collider on the ground or off it, with the slips and the collider under it that the
+/// event names; false when the object has no wheel collider.
+bool groundWheel(const InputEvent& e, GameObject* o, Scene& scene, const std::string& what, Log& log) {
+  WheelCollider* w = o ? o->getComponent<WheelCollider>() : nullptr;
+  if (!w) return false;
+  w->isGrounded = e.down;
+  if (!e.down) {
+    w->groundHit = WheelHit{};
+    return true;
+  }
+  w->groundHit.forwardSlip = e.x;
+  w->groundHit.sidewaysSlip = e.y;
+  if (e.text.empty()) return true;
+  GameObject* under = scene.find(e.text);
+  Collider* c = under ? under->getComponent<Collider>() : nullptr;
+  if (!c) {
+    log.warning(what + ": no active collider at \"" + e.text + "\"");
+    return true;
+  }
+  w->groundHit.collider = c;
+  return true;
+}
+
+}  // namespace
+
 void InputStream::deliverToScene(const InputEvent& e, Scene& scene, Log& log) {
   GameObject* o = scene.find(e.name);
   std::string what = formatEvent(e);
@@ -153,42 +202,12 @@ void InputStream::deliverToScene(const InputEvent& e, Scene& scene, Log& log) {
       else
         missing("slider");
       break;
-    case Kind::Hit: {
-      Collider* c = o ? o->getComponent<Collider>() : nullptr;
-      if (!c || !c->isActiveAndEnabled()) return missing("collider");
-      // Something comes straight at the collider's front; the hooks see it as physics reports it.
-      Collision hit;
-      hit.relativeVelocity = o->transform().forward() * -e.x;
-      hit.point = o->transform().position();
-      hit.normal = o->transform().forward();
-      std::vector<Ref<SceneComponent>> receivers;
-      auto add = [&](GameObject& g) {
-        for (const auto& comp : g.components())
-          if (comp && comp->isActiveAndEnabled()) receivers.emplace_back(comp.get());
-      };
-      add(*o);
-      if (RigidBody* body = c->attachedRigidbody(); body && &body->gameObject() != o) add(body->gameObject());
-      for (const Ref<SceneComponent>& r : receivers)
-        if (SceneComponent* comp = r.get(); comp && comp->isActiveAndEnabled()) comp->onHit(hit);
+    case Kind::Hit:
+      if (!hitCollider(e, o)) missing("collider");
       break;
-    }
-    case Kind::Ground: {
-      WheelCollider* w = o ? o->getComponent<WheelCollider>() : nullptr;
-      if (!w) return missing("wheel collider");
-      w->isGrounded = e.down;
-      if (!e.down) {
-        w->groundHit = WheelHit{};
-        break;
-      }
-      w->groundHit.forwardSlip = e.x;
-      w->groundHit.sidewaysSlip = e.y;
-      if (e.text.empty()) break;
-      GameObject* under = scene.find(e.text);
-      Collider* c = under ? under->getComponent<Collider>() : nullptr;
-      if (!c) return log.warning(what + ": no active collider at \"" + e.text + "\"");
-      w->groundHit.collider = c;
+    case Kind::Ground:
+      if (!groundWheel(e, o, scene, what, log)) missing("wheel collider");
       break;
-    }
     default:
       break;
   }
