@@ -304,12 +304,17 @@ class Builder : public LoadContext {
   }
 
   void readAsset(std::string_view kind, const std::string& name, const Json& j) {
-    auto number = [&](const char* key, float fallback) {
-      if (!j.contains(key)) return fallback;
-      float v = fallback;
-      if (!readFloat(j[key], v)) error(std::string("\"") + key + "\" must be a number a float can hold");
-      return v;
-    };
+    if (kind == "textures")
+      readTexture(name, j);
+    else if (kind == "sprites")
+      readSprite(name, j);
+    else if (kind == "clips")
+      readClip(name, j);
+    else if (kind == "materials")
+      readMaterial(name, j);
+  }
+
+  void readTexture(const std::string& name, const Json& j) {
     // A texture's size in pixels, checked before it becomes an int.
     auto side = [&](const char* key) {
       constexpr double kMostSide = 16384;
@@ -322,111 +327,125 @@ class Builder : public LoadContext {
       }
       return static_cast<int>(v);
     };
-    auto named = [&](const Json& v, const char* assetKind) -> std::shared_ptr<void> {
-      if (!v.is_string()) {
-        error("expected the name of a " + std::string(assetKind));
-        return nullptr;
-      }
-      auto found = asset(assetKind, v.get<std::string>());
-      if (!found) error("unknown " + std::string(assetKind) + " \"" + v.get<std::string>() + "\"");
-      return found;
+    only(j, {"width", "height", "color", "stripes", "shape", "text"});
+    auto t = Texture::make(name, side("width"), side("height"));
+    if (j.contains("color")) fill(*t, j["color"]);
+    if (j.contains("stripes")) stripe(*t, j["stripes"]);
+    if (j.contains("shape")) cutOut(*t, j["shape"]);
+    if (j.contains("text")) letter(*t, j["text"]);
+    assets_[{Texture::kAssetKind, name}] = t;
+  }
+
+  void readSprite(const std::string& name, const Json& j) {
+    only(j, {"texture"});
+    auto tex = j.contains("texture")
+                   ? std::static_pointer_cast<Texture>(named(j["texture"], Texture::kAssetKind))
+                   : nullptr;
+    auto s = Sprite::covering(tex);
+    s->name = name;
+    assets_[{Sprite::kAssetKind, name}] = s;
+  }
+
+  void readClip(const std::string& name, const Json& j) {
+    auto number = [&](const char* key, float fallback) {
+      if (!j.contains(key)) return fallback;
+      float v = fallback;
+      if (!readFloat(j[key], v)) error(std::string("\"") + key + "\" must be a number a float can hold");
+      return v;
     };
-    auto only = [&](std::initializer_list<const char*> keys) {
-      for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
-          error("unknown entry \"" + it.key() + "\"");
+    only(j, {"length", "kind", "file"});
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    c->length = number("length", 1);
+    auto text = [&](const char* key) {
+      if (!j.contains(key)) return std::string();
+      if (!j[key].is_string()) error(std::string("\"") + key + "\" must be a string");
+      return j[key].is_string() ? j[key].get<std::string>() : std::string();
     };
-    if (kind == "textures") {
-      only({"width", "height", "color", "stripes", "shape", "text"});
-      auto t = Texture::make(name, side("width"), side("height"));
-      if (j.contains("color")) fill(*t, j["color"]);
-      if (j.contains("stripes")) stripe(*t, j["stripes"]);
-      if (j.contains("shape")) cutOut(*t, j["shape"]);
-      if (j.contains("text")) letter(*t, j["text"]);
-      assets_[{Texture::kAssetKind, name}] = t;
-    } else if (kind == "sprites") {
-      only({"texture"});
-      auto tex = j.contains("texture")
-                     ? std::static_pointer_cast<Texture>(named(j["texture"], Texture::kAssetKind))
-                     : nullptr;
-      auto s = Sprite::covering(tex);
-      s->name = name;
-      assets_[{Sprite::kAssetKind, name}] = s;
-    } else if (kind == "clips") {
-      only({"length", "kind", "file"});
-      auto c = std::make_shared<AudioClip>();
-      c->name = name;
-      c->length = number("length", 1);
-      auto text = [&](const char* key) {
-        if (!j.contains(key)) return std::string();
-        if (!j[key].is_string()) error(std::string("\"") + key + "\" must be a string");
-        return j[key].is_string() ? j[key].get<std::string>() : std::string();
-      };
-      c->kind = text("kind");
-      if (!c->kind.empty() && !soundKindNamed(c->kind)) {
-        std::string known;
-        for (const SoundKind& k : soundKinds()) known += std::string(known.empty() ? "" : ", ") + k.name;
-        error("unknown kind of sound \"" + c->kind + "\" (one of " + known + ")");
-      }
-      std::string file = text("file");
-      if (!file.empty() && !isPlainFileName(file)) error("\"file\" is a file name in the sound folder, without folders");
-      if (sounds) {
-        SoundLibrary::Found found = sounds->find(name, file);
-        if (found.recording) {
-          c->recording = found.recording;
-          c->length = static_cast<float>(found.recording->seconds());
-        } else if (!found.error.empty() && reportSounds && sounds->firstReport(found.file)) {
-          warning("clip \"" + name + "\" plays its made sound: " + found.error);
-        }
-      }
-      assets_[{AudioClip::kAssetKind, name}] = c;
-    } else if (kind == "materials") {
-      only({"colors", "floats", "textures", "offsets", "scales"});
-      auto m = std::make_shared<Material>();
-      m->name = name;
-      auto each = [&](const char* key, auto&& fn) {
-        if (!j.contains(key)) return;
-        if (!j[key].is_object()) {
-          error(std::string("\"") + key + "\" must be an object of properties");
-          return;
-        }
-        for (auto it = j[key].begin(); it != j[key].end(); ++it) fn(it.key(), it.value());
-      };
-      each("colors", [&](const std::string& prop, const Json& v) {
-        Rgba c;
-        if (FieldTraits<Rgba>::read(v, c, *this))
-          m->setColor(prop, c);
-        else
-          error("colour \"" + prop + "\" must be [r, g, b] or [r, g, b, a]");
-      });
-      each("floats", [&](const std::string& prop, const Json& v) {
-        float f = 0;
-        if (readFloat(v, f))
-          m->setFloat(prop, f);
-        else
-          error("float \"" + prop + "\" must be a number a float can hold");
-      });
-      each("textures", [&](const std::string& prop, const Json& v) {
-        // null declares an empty slot, filled at run time.
-        m->setTexture(
-            prop, v.is_null() ? nullptr : std::static_pointer_cast<Texture>(named(v, Texture::kAssetKind)));
-      });
-      each("offsets", [&](const std::string& prop, const Json& v) {
-        Vec2 o;
-        if (FieldTraits<Vec2>::read(v, o, *this))
-          m->setTextureOffset(prop, o);
-        else
-          error("offset \"" + prop + "\" must be [x, y]");
-      });
-      each("scales", [&](const std::string& prop, const Json& v) {
-        Vec2 o;
-        if (FieldTraits<Vec2>::read(v, o, *this))
-          m->setTextureScale(prop, o);
-        else
-          error("scale \"" + prop + "\" must be [x, y]");
-      });
-      assets_[{Material::kAssetKind, name}] = m;
+    c->kind = text("kind");
+    if (!c->kind.empty() && !soundKindNamed(c->kind)) {
+      std::string known;
+      for (const SoundKind& k : soundKinds()) known += std::string(known.empty() ? "" : ", ") + k.name;
+      error("unknown kind of sound \"" + c->kind + "\" (one of " + known + ")");
     }
+    std::string file = text("file");
+    if (!file.empty() && !isPlainFileName(file)) error("\"file\" is a file name in the sound folder, without folders");
+    if (sounds) {
+      SoundLibrary::Found found = sounds->find(name, file);
+      if (found.recording) {
+        c->recording = found.recording;
+        c->length = static_cast<float>(found.recording->seconds());
+      } else if (!found.error.empty() && reportSounds && sounds->firstReport(found.file)) {
+        warning("clip \"" + name + "\" plays its made sound: " + found.error);
+      }
+    }
+    assets_[{AudioClip::kAssetKind, name}] = c;
+  }
+
+  void readMaterial(const std::string& name, const Json& j) {
+    only(j, {"colors", "floats", "textures", "offsets", "scales"});
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    auto each = [&](const char* key, auto&& fn) {
+      if (!j.contains(key)) return;
+      if (!j[key].is_object()) {
+        error(std::string("\"") + key + "\" must be an object of properties");
+        return;
+      }
+      for (auto it = j[key].begin(); it != j[key].end(); ++it) fn(it.key(), it.value());
+    };
+    each("colors", [&](const std::string& prop, const Json& v) {
+      Rgba c;
+      if (FieldTraits<Rgba>::read(v, c, *this))
+        m->setColor(prop, c);
+      else
+        error("colour \"" + prop + "\" must be [r, g, b] or [r, g, b, a]");
+    });
+    each("floats", [&](const std::string& prop, const Json& v) {
+      float f = 0;
+      if (readFloat(v, f))
+        m->setFloat(prop, f);
+      else
+        error("float \"" + prop + "\" must be a number a float can hold");
+    });
+    each("textures", [&](const std::string& prop, const Json& v) {
+      // null declares an empty slot, filled at run time.
+      m->setTexture(
+          prop, v.is_null() ? nullptr : std::static_pointer_cast<Texture>(named(v, Texture::kAssetKind)));
+    });
+    each("offsets", [&](const std::string& prop, const Json& v) {
+      Vec2 o;
+      if (FieldTraits<Vec2>::read(v, o, *this))
+        m->setTextureOffset(prop, o);
+      else
+        error("offset \"" + prop + "\" must be [x, y]");
+    });
+    each("scales", [&](const std::string& prop, const Json& v) {
+      Vec2 o;
+      if (FieldTraits<Vec2>::read(v, o, *this))
+        m->setTextureScale(prop, o);
+      else
+        error("scale \"" + prop + "\" must be [x, y]");
+    });
+    assets_[{Material::kAssetKind, name}] = m;
+  }
+
+  /// The asset of `assetKind` that `v` names, reported when it is not a name or names nothing.
+  std::shared_ptr<void> named(const Json& v, const char* assetKind) {
+    if (!v.is_string()) {
+      error("expected the name of a " + std::string(assetKind));
+      return nullptr;
+    }
+    auto found = asset(assetKind, v.get<std::string>());
+    if (!found) error("unknown " + std::string(assetKind) + " \"" + v.get<std::string>() + "\"");
+    return found;
+  }
+
+  /// Reports the entries of `j` that are not among `keys`.
+  void only(const Json& j, std::initializer_list<const char*> keys) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
+        error("unknown entry \"" + it.key() + "\"");
   }
 
   /// A plain colour as the picture's pixels, so that a window shows the picture, not just its tint.
