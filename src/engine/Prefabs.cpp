@@ -117,6 +117,24 @@ class Expansion {
     return out;
   }
 
+  /// Reports the entries that neither a prefab use nor its prefab file may have; false when there
+  /// are any, which still lets the rest of the use be checked.
+  bool knownEntries(const Json& use, const Json& doc, const std::string& file, const std::string& at,
+                    const std::string& prefabFile) {
+    bool ok = true;
+    for (auto it = use.begin(); it != use.end(); ++it)
+      if (it.key() != "prefab" && it.key() != "name" && it.key() != "overrides" && !isObjectEntry(it.key())) {
+        error(file, at, "unknown entry \"" + it.key() + "\" in a prefab use");
+        ok = false;
+      }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "object" && it.key() != "assets") {
+        error(prefabFile, "top level", "unknown entry \"" + it.key() + "\"");
+        ok = false;
+      }
+    return ok;
+  }
+
   Json expandUse(const Json& use, const std::string& file, const std::string& parentPath,
                  const std::string& where) {
     const Json& nameJson = use["prefab"];
@@ -140,17 +158,7 @@ class Expansion {
     if (!doc) return nullptr;
     std::string prefabFile = library_.file(prefab).string();
 
-    bool ok = true;
-    for (auto it = use.begin(); it != use.end(); ++it)
-      if (it.key() != "prefab" && it.key() != "name" && it.key() != "overrides" && !isObjectEntry(it.key())) {
-        error(file, at, "unknown entry \"" + it.key() + "\" in a prefab use");
-        ok = false;
-      }
-    for (auto it = doc->begin(); it != doc->end(); ++it)
-      if (it.key() != "object" && it.key() != "assets") {
-        error(prefabFile, "top level", "unknown entry \"" + it.key() + "\"");
-        ok = false;
-      }
+    bool ok = knownEntries(use, *doc, file, at, prefabFile);
     const Json* object = doc->contains("object") ? &(*doc)["object"] : nullptr;
     if (!object || !object->is_object() || !object->contains("name") || !(*object)["name"].is_string()) {
       error(prefabFile, "top level", "a prefab file holds one \"object\" with a \"name\"");
