@@ -369,7 +369,8 @@ class Builder : public LoadContext {
       error("unknown kind of sound \"" + c->kind + "\" (one of " + known + ")");
     }
     std::string file = text("file");
-    if (!file.empty() && !isPlainFileName(file)) error("\"file\" is a file name in the sound folder, without folders");
+    if (!file.empty() && !isPlainFileName(file))
+      error("\"file\" is a file name in the sound folder, without folders");
     if (sounds) {
       SoundLibrary::Found found = sounds->find(name, file);
       if (found.recording) {
@@ -410,8 +411,8 @@ class Builder : public LoadContext {
     });
     each("textures", [&](const std::string& prop, const Json& v) {
       // null declares an empty slot, filled at run time.
-      m->setTexture(
-          prop, v.is_null() ? nullptr : std::static_pointer_cast<Texture>(named(v, Texture::kAssetKind)));
+      m->setTexture(prop,
+                    v.is_null() ? nullptr : std::static_pointer_cast<Texture>(named(v, Texture::kAssetKind)));
     });
     each("offsets", [&](const std::string& prop, const Json& v) {
       Vec2 o;

@@ -90,8 +90,8 @@ void Vehicle::updateAction(btCollisionWorld* world, btScalar dt) {
   solveTyres(tyres, gravity, dt);
 }
 
-void Vehicle::rollWheel(WheelState& w, const btMatrix3x3& basis, const btVector3& up, bool dynamic, btScalar dt,
-                        std::vector<Tyre>& tyres) {
+void Vehicle::rollWheel(WheelState& w, const btMatrix3x3& basis, const btVector3& up, bool dynamic,
+                        btScalar dt, std::vector<Tyre>& tyres) {
   float radius = std::max(0.01f, w.radius);
   btVector3 heading = basis * toBt(Quat::Euler(0, w.steerAngle, 0) * Vec3::forward());
   if (!w.grounded) {

@@ -157,7 +157,8 @@ Rect tiled(Rect uv, Vec2 scale, Vec2 offset) {
 Rgba tinted(Rgba c, Rgba by) { return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a}; }
 
 /// Each line centred in the box, words wrapped to its width, the block centred in its height.
-void drawText(ImDrawList* dl, ImFont* font, float size, const WidgetBox& b, Rgba colour, const std::string& text) {
+void drawText(ImDrawList* dl, ImFont* font, float size, const WidgetBox& b, Rgba colour,
+              const std::string& text) {
   const char* end = text.data() + text.size();
   float width = std::max(1.0f, b.size().x);
   float scale = size / font->FontSize;
