@@ -377,7 +377,7 @@ void logToConsole(engine::Runtime& runtime, LogLevel minimum) {
   });
 }
 
-/// Takes the --watch specs into `watcher` and opens the --trace channels, to `traceOut` when a file is
+/// Takes the --watch options into `watcher` and opens the --trace channels, to `traceOut` when a file is
 /// named. The run keeps both for as long as the runtime writes to them.
 bool watchAndTrace(const Options& o, const Registry& registry, engine::Runtime& runtime, Watcher& watcher,
                    std::ofstream& traceOut, std::string& error) {
