@@ -76,7 +76,19 @@ void HeadlessRenderer::takeLiveViews() {
   for (const View* v : liveViews_) lastLive_.push_back(*v);
 }
 
-bool HeadlessRenderer::visibleNow(SceneComponent& c, Seen& e) {
+namespace {
+
+// SphereInside without a branch per plane: a lit street's flares sit on both sides of the frustum's
+// edges, and a mispredicted early exit cost more than the planes left to test.
+bool sphereInsideAll(const std::array<Plane, 6>& planes, Vec3 centre, float radius) {
+  bool inside = true;
+  for (const Plane& p : planes) inside &= !(p.getDistanceToPoint(centre) < -radius);
+  return inside;
+}
+
+}  // namespace
+
+bool HeadlessRenderer::visibleNow(const SceneComponent& c, Seen& e) {
   if (liveViews_.empty()) return false;
   const GameObject& o = c.gameObject();
   // The renderer is looked up again only once components have come or gone.
@@ -84,7 +96,7 @@ bool HeadlessRenderer::visibleNow(SceneComponent& c, Seen& e) {
     e.renderer = o.getComponent<MeshRenderer>();
     e.rendererFor = scene_.version();
   }
-  const MeshRenderer* r = e.renderer.get();
+  const MeshRenderer* r = e.renderer;
   if (!r || !r->isActiveAndEnabled()) return false;
   const int layer = 1 << (o.layer() & 31);
   const Vec3 s = o.transform().lossyScale();
@@ -92,9 +104,10 @@ bool HeadlessRenderer::visibleNow(SceneComponent& c, Seen& e) {
   const Vec3 centre = o.transform().position();
   // Scenery under still cameras: the same test as last frame gives the same answer.
   if (e.testedFor == viewEpoch_ && centre == e.centre && radius == e.radius && layer == e.layer) return e.visible;
-  e.visible = std::any_of(liveViews_.begin(), liveViews_.end(), [&](const View* v) {
-    return (v->cullingMask & layer) && SphereInside(v->frustum, centre, radius);
-  });
+  bool visible = false;
+  for (const View* v : liveViews_)
+    visible |= (v->cullingMask & layer) != 0 && sphereInsideAll(v->frustum, centre, radius);
+  e.visible = visible;
   e.testedFor = viewEpoch_;
   e.centre = centre;
   e.radius = radius;
@@ -124,7 +137,8 @@ void HeadlessRenderer::renderFrame() {
       hooked = false;
     }
     Seen* entry = nullptr;
-    if (met < order_.size() && order_[met].first == &c) {
+    const bool reused = met < order_.size() && order_[met].first == &c;
+    if (reused) {
       entry = order_[met].second;
     } else {
       entry = &seen_[&c];
@@ -135,7 +149,9 @@ void HeadlessRenderer::renderFrame() {
     }
     ++met;
     Seen& e = *entry;
-    if (e.component.get() != &c) {  // new, or a new component at an old address
+    // New, or a new component at an old address; while no component came or went since the last
+    // pass the one met in its place is the one that was there.
+    if ((scene_.version() != seenVersion_ || !reused) && e.component.get() != &c) {
       e = Seen{};
       e.component = &c;
     }

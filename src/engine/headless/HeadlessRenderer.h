@@ -51,7 +51,9 @@ class HeadlessRenderer : public FrameRenderer {
   struct Seen {
     Ref<SceneComponent> component;
     bool seen = false;
-    Ref<MeshRenderer> renderer;
+    // Looked up again whenever the scene's version moves, and every destroy moves it: until then
+    // the renderer found is alive, with no Ref to ask.
+    const MeshRenderer* renderer = nullptr;
     std::uint64_t rendererFor = ~0ull;  // the scene's version when `renderer` was looked up
     std::uint64_t testedFor = ~0ull;    // the cameras' epoch of the last test
     Vec3 centre;
@@ -60,7 +62,7 @@ class HeadlessRenderer : public FrameRenderer {
     bool visible = false;
   };
   /// Whether the cameras still on see `c`'s renderer.
-  bool visibleNow(SceneComponent& c, Seen& e);
+  bool visibleNow(const SceneComponent& c, Seen& e);
   /// Notes the cameras still on, and starts a new epoch when they differ from the last ones.
   void takeLiveViews();
 
