@@ -40,36 +40,8 @@ Quat Quat::normalized() const {
   return {x / n, y / n, z / n, w / n};
 }
 
-Quat Quat::renormalized() const {
-  const float d = Dot(*this, *this);
-  // One step of Newton's iteration from 1 gives 1 / sqrt(d) to within half a float's last place.
-  if (std::fabs(d - 1.0f) >= 0x1p-12f) return normalized();
-  const float k = 1.5f - 0.5f * d;
-  return {x * k, y * k, z * k, w * k};
-}
-
-Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
-  // Every lit street lamp turns to the camera each frame: one square root and one division per
-  // step, and the two axes' lengths worked out side by side.
-  const float ff = forward.sqrMagnitude();
-  if (!(ff > 1e-10f)) return identity();
-  const Vec3 r0 = Vec3::Cross(up, forward);
-  const float rr = r0.sqrMagnitude();
+Quat Quat::LookRotationAnyUp(Vec3 forward, float ff, Vec3 r0, float rr) {
   if (rr < 1e-12f * ff) return FromToRotation(Vec3::forward(), forward);  // up parallel to forward
-  if (up == Vec3::up()) {
-    // Yaw, then pitch, from half-angle quaternions that need no normalising on their own: the
-    // yaw's (0, sin, 0, 1 + cos) scaled by the horizontal length h, the pitch's likewise by the
-    // length l; their product is normalised once, by the product of their lengths, which is worked
-    // out beside it rather than after it. Facing backwards the yaw's is taken as
-    // (0, 1 - cos, 0, sin), the same turn, which cancels nothing.
-    const float h = std::sqrt(forward.x * forward.x + forward.z * forward.z);
-    const float l = std::sqrt(ff);
-    const Quat yaw = forward.z >= 0.0f ? Quat{0, forward.x, 0, h + forward.z} : Quat{0, h - forward.z, 0, forward.x};
-    const Quat pitch{-forward.y, 0, 0, l + h};
-    const Quat q = yaw * pitch;
-    const float k = 1.0f / std::sqrt(Dot(yaw, yaw) * Dot(pitch, pitch));
-    return {q.x * k, q.y * k, q.z * k, q.w * k};
-  }
   const Vec3 f = forward * (1.0f / std::sqrt(ff));
   const Vec3 r = r0 * (1.0f / std::sqrt(rr));
   const Vec3 u = Vec3::Cross(f, r);

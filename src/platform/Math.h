@@ -190,7 +190,28 @@ struct Quat {
   static Quat Euler(Vec3 deg) { return Euler(deg.x, deg.y, deg.z); }
   static Quat AngleAxis(float deg, Vec3 axis);
   /// Rotation whose forward is `forward` and whose up is as close to `up` as it can be.
-  static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::up());
+  static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::up()) {
+    // Inline for the world's up, which every street lamp's flare turns by each lit frame: a call
+    // hands the rotation back through memory, which cost as much as working it out.
+    const float ff = forward.sqrMagnitude();
+    if (!(ff > 1e-10f)) return identity();
+    const Vec3 r0 = Vec3::Cross(up, forward);
+    const float rr = r0.sqrMagnitude();
+    if (rr < 1e-12f * ff || !(up == Vec3::up())) return LookRotationAnyUp(forward, ff, r0, rr);
+    // Yaw, then pitch, from half-angle quaternions that need no normalising on their own: the
+    // yaw's (0, sin, 0, 1 + cos) scaled by the horizontal length h, the pitch's likewise by the
+    // length l; their product is normalised once, by the product of their lengths, which is worked
+    // out beside it rather than after it. Facing backwards the yaw's is taken as
+    // (0, 1 - cos, 0, sin), the same turn, which cancels nothing.
+    const float h = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    const float l = std::sqrt(ff);
+    const Quat yaw =
+        forward.z >= 0.0f ? Quat{0, forward.x, 0, h + forward.z} : Quat{0, h - forward.z, 0, forward.x};
+    const Quat pitch{-forward.y, 0, 0, l + h};
+    const Quat q = yaw * pitch;
+    const float k = 1.0f / std::sqrt(Dot(yaw, yaw) * Dot(pitch, pitch));
+    return {q.x * k, q.y * k, q.z * k, q.w * k};
+  }
   static Quat FromToRotation(Vec3 from, Vec3 to);
   static Quat Slerp(Quat a, Quat b, float t);
   static Quat Lerp(Quat a, Quat b, float t);
@@ -204,17 +225,30 @@ struct Quat {
   constexpr Quat inverse() const { return {-x, -y, -z, w}; }
   Quat normalized() const;
   /// For a rotation unit but for rounding: as normalized(), to within the last place, and cheaper.
-  Quat renormalized() const;
-  constexpr Quat operator*(Quat q) const {
+  Quat renormalized() const {
+    const float d = Dot(*this, *this);
+    // One step of Newton's iteration from 1 gives 1 / sqrt(d) to within half a float's last place.
+    if (std::fabs(d - 1.0f) >= 0x1p-12f) return normalized();
+    const float k = 1.5f - 0.5f * d;
+    return {x * k, y * k, z * k, w * k};
+  }
+  // Always inline: a call passes a rotation through memory, which on the poses walked every frame
+  // cost more than the arithmetic.
+  [[gnu::always_inline]] constexpr Quat operator*(Quat q) const {
     return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
             w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
   }
-  constexpr Vec3 operator*(Vec3 v) const {
+  [[gnu::always_inline]] constexpr Vec3 operator*(Vec3 v) const {
     Vec3 u{x, y, z};
     Vec3 t = Vec3::Cross(u, v) * 2.0f;
     return v + t * w + Vec3::Cross(u, t);
   }
   constexpr bool operator==(const Quat&) const = default;
+
+ private:
+  /// LookRotation for any other up, and for an up along `forward`; `r0` is up × forward, `ff` and
+  /// `rr` their squared lengths.
+  static Quat LookRotationAnyUp(Vec3 forward, float ff, Vec3 r0, float rr);
 };
 
 // ---- matrices: column vectors, m[column][row] ----

@@ -24,6 +24,13 @@ void Transform::turned() {
   worldScale_ = parent_ ? Vec3::Scale(parent_->worldScale_, localScale_) : localScale_;
 }
 
+void Transform::rescaled() {
+  if (stale_) return;
+  poseChanged_ = true;
+  for (Transform* c : children_) c->moved();
+  worldScale_ = parent_ ? Vec3::Scale(parent_->worldScale_, localScale_) : localScale_;
+}
+
 void Transform::refreshWorld() const {
   if (!stale_) return;
   if (parent_) {

@@ -41,7 +41,7 @@ class Transform {
   void setLocalScale(Vec3 s) {
     if (s == localScale_) return;
     localScale_ = s;
-    turned();
+    rescaled();
   }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::Euler(deg)); }
@@ -115,6 +115,8 @@ class Transform {
   void moved();
   /// After a change of the local rotation or scale only: this transform keeps its world position.
   void turned();
+  /// After a change of the local scale only: the world rotation stays too.
+  void rescaled();
   /// Brings the cached world pose up to date, parents first.
   void refreshWorld() const;
 
