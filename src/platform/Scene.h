@@ -111,6 +111,10 @@ class Scene {
     // Index loop: hooks may add components, which then wait for their onBegin.
     for (std::size_t i = 0; i < list.size(); ++i) {
       SceneComponent* c = list[i];
+      // The components and their objects lie all over the heap, and the physics step between two
+      // frames leaves none of them in the nearest cache: ask for the next ones while this one runs.
+      if (i + 2 < list.size()) __builtin_prefetch(list[i + 2]);
+      if (i + 1 < list.size()) __builtin_prefetch(list[i + 1]->object_);
       // Inline: the lists keep the components of inactive objects (the street lamps' flares by day),
       // and once begun those are skipped every frame.
       if (c->begun_ && c->enabled_ && c->object_ && c->object_->activeInHierarchy() && !c->destroyed()) fn(*c);
