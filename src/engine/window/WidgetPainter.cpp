@@ -319,8 +319,9 @@ void WidgetPainter::holdTrigger(GameObject& o, ImDrawList* dl, const WidgetBox& 
   // (A press on no control holds the layer itself.)
   ImGuiWindow* layer = ImGui::GetCurrentWindow();
   const ImGuiID active = ImGui::GetActiveID();
-  if ((active == 0 || active == layer->MoveId) && ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
-      !ImGui::IsMouseDragging(ImGuiMouseButton_Left) && ImGui::IsItemHovered()) {
+  const float strayed = std::sqrt(ImGui::GetIO().MouseDragMaxDistanceSqr[ImGuiMouseButton_Left]);
+  if (heldFingerTakesOver(active != 0 && active != layer->MoveId, strayed) &&
+      ImGui::IsMouseDown(ImGuiMouseButton_Left) && ImGui::IsItemHovered()) {
     ImGui::SetActiveID(ImGui::GetItemID(), layer);
     ImGui::GetCurrentContext()->ActiveIdMouseButton = ImGuiMouseButton_Left;
   }

@@ -131,6 +131,10 @@ const GameObject* widgetForFinger(const std::vector<GameObject*>& order, Vec2 po
   return best;
 }
 
+bool heldFingerTakesOver(bool holdsLiveControl, float furthestFromLanding) {
+  return !holdsLiveControl && furthestFromLanding < kStillFingerPixels;
+}
+
 float fingerReach(float pixelsPerMillimetre, float screenHeight) {
   if (pixelsPerMillimetre > 0) return kFingerMillimetres * pixelsPerMillimetre;
   return kFingerMillimetres * std::max(0.0f, screenHeight) / kPhoneHeightMillimetres;
