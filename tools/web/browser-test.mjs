@@ -130,6 +130,7 @@ try {
     await waitForLog('scene "Profile" loaded');
     await sleep(1500);
     await shot('profile');
+    if (!(await page.isVisible('#fullscreen'))) throw new Error('the page offers no full screen');
   });
   await step('the profile takes taps and the soft keyboard', async () => {
     await tap('Canvas/Name');
@@ -180,6 +181,7 @@ try {
       speed = parseFloat((await widget(dial.path)).text) || 0;
     }
     await shot('driving');
+    if (await page.isVisible('#fullscreen')) throw new Error('the full-screen button still covers the corner');
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     if (speed < 5) throw new Error(`the speed never rose past 5 (it shows ${speed})`);
     console.log(`     speed shown: ${speed}`);
