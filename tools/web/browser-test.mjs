@@ -105,7 +105,8 @@ async function widget(path) {
     const c = document.getElementById('canvas');
     const sx = c.clientWidth / c.width, sy = c.clientHeight / c.height;
     return { ...found, cx: (found.x + found.width / 2) * sx, cy: (c.height - found.y - found.height / 2) * sy,
-             points: found.height * sy };
+             points: found.height * sy, left: found.x * sx, right: (found.x + found.width) * sx,
+             top: (c.height - found.y - found.height) * sy, bottom: (c.height - found.y) * sy };
   }, path);
   if (!w) throw new Error(`no widget ${path}`);
   return { ...w, path };
@@ -116,6 +117,17 @@ async function tap(path) {
   if (!w.shown) throw new Error(`${path} is not shown`);
   await page.touchscreen.tap(w.cx, w.cy);
   await sleep(300);
+}
+
+// The full-screen button is shown and lies clear of the scene's widgets at `paths`.
+async function fullScreenButtonClearOf(paths) {
+  const b = await page.locator('#fullscreen').boundingBox();
+  if (!b) throw new Error('the page offers no full screen');
+  for (const path of paths) {
+    const w = await widget(path);
+    if (w.shown && b.x < w.right && w.left < b.x + b.width && b.y < w.bottom && w.top < b.y + b.height)
+      throw new Error(`the full-screen button covers ${path}`);
+  }
 }
 
 async function shot(name) {
@@ -130,7 +142,7 @@ try {
     await waitForLog('scene "Profile" loaded');
     await sleep(1500);
     await shot('profile');
-    if (!(await page.isVisible('#fullscreen'))) throw new Error('the page offers no full screen');
+    await fullScreenButtonClearOf(['Canvas/AvatarSmall', 'Canvas/Name']);
   });
   await step('the profile takes taps and the soft keyboard', async () => {
     await tap('Canvas/Name');
@@ -181,7 +193,7 @@ try {
       speed = parseFloat((await widget(dial.path)).text) || 0;
     }
     await shot('driving');
-    if (await page.isVisible('#fullscreen')) throw new Error('the full-screen button still covers the corner');
+    if (await page.isVisible('#fullscreen')) throw new Error('the full-screen button stays while the player drives');
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     if (speed < 5) throw new Error(`the speed never rose past 5 (it shows ${speed})`);
     console.log(`     speed shown: ${speed}`);
@@ -203,6 +215,8 @@ try {
     });
     if (!name) throw new Error('the save file has lost the profile');
     await shot('reloaded');
+    await fullScreenButtonClearOf(['Canvas/Title', 'Canvas/Money', 'Canvas/MainMenu/Quit',
+                                   'Canvas/MainMenu/SettingsButton']);
   });
 } catch {
   // reported above
