@@ -136,7 +136,8 @@ TEST(InputStream, AScriptSetsAWheelsGroundHitForItsFrame) {
   grass.setTag("Grass");
   grass.addComponent<BoxCollider>();
   engine::InputScript script;
-  play(t, script, "1 ground Wheel 0.5 -2 Grass\n2 ground Wheel none\n3 ground Wheel 0 1 Sky\n4 ground Nowhere none\n");
+  play(t, script,
+       "1 ground Wheel 0.5 -2 Grass\n2 ground Wheel none\n3 ground Wheel 0 1 Sky\n4 ground Nowhere none\n");
   t.step();
   WheelHit hit;
   ASSERT_TRUE(w.GetGroundHit(hit));
@@ -154,7 +155,8 @@ TEST(InputStream, AScriptSetsAWheelsGroundHitForItsFrame) {
 TEST(InputStream, AFrameTakesTheTimeItIsGivenUpToTheBound) {
   test::TestScene t;
   std::vector<float> seen;
-  t.runtime().setInputRecorder([&](int, const engine::FrameInput& f) { seen.push_back(f.seconds.value_or(-1)); });
+  t.runtime().setInputRecorder(
+      [&](int, const engine::FrameInput& f) { seen.push_back(f.seconds.value_or(-1)); });
   t.events().setFrameSeconds(0.05f);
   t.step();
   EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 0.05f);
@@ -238,7 +240,8 @@ TEST_F(Fingers, EachFingerHoldsOrPressesItsOwnControl) {
   EXPECT_TRUE(shows("GasOn")) << "lifting the braking finger leaves the gas held";
   EXPECT_FALSE(shows("BrakeOn"));
   t.step(5);
-  EXPECT_EQ(t.store().getInt("Money"), 1) << "a third finger taps a switch; a finger slid off it presses nothing";
+  EXPECT_EQ(t.store().getInt("Money"), 1)
+      << "a third finger taps a switch; a finger slid off it presses nothing";
   EXPECT_TRUE(shows("GasOn"));
   t.step(2);
   EXPECT_FALSE(shows("GasOn"));
@@ -276,7 +279,8 @@ TEST_F(Fingers, AFingertipBesideASmallSwitchReachesTheNearestUnlessAPanelCoversI
   t.step();
   t.events().push(InputEvent::touchEvent(0, TouchPhase::Ended, {62, 600}));
   t.step();
-  EXPECT_EQ(t.store().getInt("Money"), before) << "touch 0 is the mouse's, whose clicks the window's widgets take";
+  EXPECT_EQ(t.store().getInt("Money"), before)
+      << "touch 0 is the mouse's, whose clicks the window's widgets take";
 }
 
 TEST_F(Fingers, AFingerHeldStillHoldsThePedalThatComesUnderItButASlidingOneDoesNot) {
@@ -317,6 +321,30 @@ TEST_F(Fingers, AFingerHeldStillHoldsThePedalThatComesUnderItButASlidingOneDoesN
   t.step(2);
   touch(4, TouchPhase::Ended, {62, 600});
   EXPECT_EQ(t.store().getInt("Money"), 0);
+}
+
+// Still is by the screen's millimetres: on a phone's dense screen a trembling finger strays more
+// pixels than on a desktop's.
+TEST_F(Fingers, AFingerTremblingUnderTheVeilStillTakesThePedalOnADenseScreen) {
+  t.app()->setPixelsPerMillimetre(3 * 160 / 25.4f);  // a phone's device pixels: 1.5 mm is 28 of them
+  struct Case {
+    float strayed;
+    bool held;
+  };
+  for (const Case c : {Case{10, true}, Case{40, false}}) {
+    SCOPED_TRACE(c.strayed);
+    modal->setActive(true);
+    t.events().push(InputEvent::touchEvent(1, TouchPhase::Began, {1196, 142}));
+    t.step();
+    t.events().push(InputEvent::touchEvent(1, TouchPhase::Moved, {1196, 142 + c.strayed}));
+    t.step();
+    modal->setActive(false);
+    t.step(2);
+    EXPECT_EQ(shows("GasOn"), c.held);
+    t.events().push(InputEvent::touchEvent(1, TouchPhase::Ended, {1196, 142 + c.strayed}));
+    t.step();
+    EXPECT_FALSE(shows("GasOn"));
+  }
 }
 
 }  // namespace

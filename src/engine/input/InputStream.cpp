@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/GameObject.h"
+#include "platform/Services.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
@@ -15,7 +16,6 @@
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Toggle.h"
 #include "platform/widgets/WidgetHits.h"
-#include "platform/Services.h"
 
 namespace bus::engine {
 
@@ -126,7 +126,10 @@ void InputStream::takeOverForStillFingers(Scene& scene, Log& log) {
   for (auto& [number, finger] : fingers_) {
     auto touch = touches_.find(number);
     if (touch == touches_.end() || touch->second.phase != TouchPhase::Stationary) continue;
-    if (!heldFingerTakesOver(static_cast<bool>(finger.on), finger.strayed)) continue;
+    const App& app = scene.services().app();
+    if (!heldFingerTakesOver(static_cast<bool>(finger.on), finger.strayed, app.pixelsPerMillimetre(),
+                             static_cast<float>(app.screenHeight())))
+      continue;
     GameObject* o = reachedBy(touch->second.position, scene);
     auto* t = o ? o->getComponent<EventTrigger>() : nullptr;
     if (!t) continue;
