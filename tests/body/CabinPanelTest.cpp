@@ -280,6 +280,18 @@ TEST(CabinPanelLayout, EverySwitchOwnsAFingertipsNineMillimetresOnAPhone) {
       o->getComponent<Button>()->press();
       t.step();
     };
+    // With the engine off, a finger on a lamp's or the wipers' place finds that switch's idle face,
+    // which does nothing, and not the neighbour next to it.
+    for (const char* idle : {"Panel/Main/LightsIdle", "Panel/Main/WipersIdle"}) {
+      const GameObject* o = t.scene().find(idle);
+      ASSERT_TRUE(o) << idle;
+      const Rect r = o->getComponent<RectTransform>()->screenRect();
+      const float around =
+          fingerReach(screen.pixelsPerMillimetre, static_cast<float>(t.app()->screenHeight()));
+      EXPECT_EQ(
+          widgetForFinger(widgetDrawingOrder(t.scene()), {r.x + r.width / 2, r.y + r.height / 2}, around), o)
+          << idle;
+    }
     press("Panel/Main/Engine");  // every switch shows with the engine running
     // The scene asks for its own full-screen mode as it starts: the screen is the phone's after that.
     t.app()->setResolution(screen.width, screen.height, false);
@@ -294,9 +306,11 @@ TEST(CabinPanelLayout, EverySwitchOwnsAFingertipsNineMillimetresOnAPhone) {
       for (Transform* child : shown->transform().children()) {
         const GameObject& s = child->gameObject();
         if (!hasLiveControl(s)) continue;
-        ++found;
         const Rect r = s.getComponent<RectTransform>()->screenRect();
         const Vec2 middle{r.x + r.width / 2, r.y + r.height / 2};
+        // The engine's idle face under a switch is covered while the engine runs.
+        if (widgetAt(order, middle) != &s) continue;
+        ++found;
         // A fingertip's square, its edges just inside, on a grid of points.
         const float half = 4.5f * mm - 0.01f;
         for (int i = 0; i <= 6; ++i)
