@@ -29,7 +29,14 @@ Quat Quat::AngleAxis(float deg, Vec3 axis) {
 }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-  return AngleAxis(yDeg, Vec3::up()) * AngleAxis(xDeg, Vec3::right()) * AngleAxis(zDeg, Vec3::forward());
+  // AngleAxis about the three axes without normalising them: each is unit, and dividing by its
+  // length of exactly one changed nothing but cost a root and three divisions a turn.
+  auto turn = [](float deg, Vec3 unit) {
+    const float h = deg * kDeg2Rad * 0.5f;
+    const float s = std::sin(h);
+    return Quat{unit.x * s, unit.y * s, unit.z * s, std::cos(h)};
+  };
+  return turn(yDeg, Vec3::up()) * turn(xDeg, Vec3::right()) * turn(zDeg, Vec3::forward());
 }
 
 Quat Quat::normalized() const {

@@ -78,7 +78,8 @@ Mat4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-void Transform::lookAt(Vec3 target, Vec3 worldUp) {
+// Flattened: every lit street lamp's flare turns here each frame, and the calls cost as much as the turn.
+[[gnu::flatten]] void Transform::lookAt(Vec3 target, Vec3 worldUp) {
   Vec3 dir = target - position();
   if (dir.sqrMagnitude() < 1e-12f) return;
   // Every lit street lamp turns each frame: its look rotation is unit, and so is the parent's.
