@@ -3,7 +3,8 @@
 // fingers) beside the game's. And one frame of the complete "Day_Scene", timed frame by frame for its
 // mean, 99th percentile and dearest in-game hour by the game's own clock: without physics, and on
 // Bullet with the bot driving round the loop (its look and fingers left out of the time), over a few
-// hours of play and over a whole day and night.
+// hours of play and over a whole day and night; the dearest and quietest hours also once more without
+// the frames that waited for a shared processor.
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +71,7 @@ void dayFrames(benchmark::State& state, bool bullet) {
   struct Hour {
     int frames = 0;
     double micros = 0, logic = 0;
+    std::vector<double> logicFrames;
   };
   std::map<std::pair<int, int>, Hour> hours;  // by (day, hour)
   std::pair<int, int> first{-1, -1}, last{-1, -1};
@@ -91,12 +93,19 @@ void dayFrames(benchmark::State& state, bool bullet) {
     ++h.frames;
     h.micros += frame;
     h.logic += logic.back();
+    h.logicFrames.push_back(logic.back());
   }
   if (micros.empty()) return;
   // The dearest and the quietest whole in-game hour (the first and last are cut short by the run):
   // lit street lamps at night must not stand out.
   double worst = 0, worstLogic = 0, quietestLogic = 0;
   int worstHour = -1, whole = 0;
+  // On a shared machine one frame in an hour that loses the processor for a few milliseconds
+  // raises that hour's mean by more than the lamps do. The same figures once more without the
+  // frames that took ten times the hour's median: those waited for the processor, the game did not
+  // work for them. The plain means stay the figures to meet.
+  double worstSteady = 0, quietestSteady = 0;
+  long leftOut = 0;
   // BUSBENCH_HOURS=1 prints every whole hour's means, for a look at how the day goes.
   const bool printHours = std::getenv("BUSBENCH_HOURS") != nullptr;
   for (const auto& [when, h] : hours) {
@@ -110,6 +119,20 @@ void dayFrames(benchmark::State& state, bool bullet) {
       worstLogic = logicMean;
       worstHour = when.second;
     }
+    std::vector<double> sorted = h.logicFrames;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    const double cut = 10 * sorted[sorted.size() / 2];
+    double steadySum = 0;
+    int steadyFrames = 0;
+    for (double f : h.logicFrames)
+      if (f <= cut) {
+        steadySum += f;
+        ++steadyFrames;
+      }
+    leftOut += h.frames - steadyFrames;
+    const double steady = steadyFrames ? steadySum / steadyFrames : logicMean;
+    worstSteady = std::max(worstSteady, steady);
+    quietestSteady = whole ? std::min(quietestSteady, steady) : steady;
     quietestLogic = whole++ ? std::min(quietestLogic, logicMean) : logicMean;
   }
   auto meanAndP99 = [](std::vector<double>& v) {
@@ -132,6 +155,10 @@ void dayFrames(benchmark::State& state, bool bullet) {
     state.counters["worst_hour"] = worstHour;
     state.counters["quietest_hour_logic_us"] = quietestLogic;
     state.counters["worst_to_quietest"] = worstLogic / quietestLogic;
+    state.counters["steady_worst_hour_logic_us"] = worstSteady;
+    state.counters["steady_quietest_hour_logic_us"] = quietestSteady;
+    state.counters["steady_worst_to_quietest"] = worstSteady / quietestSteady;
+    state.counters["steady_frames_left_out"] = static_cast<double>(leftOut);
   }
 }
 void BM_DayScene_FrameTimes_NoPhysics(benchmark::State& state) { dayFrames(state, false); }
