@@ -653,6 +653,9 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   unbindAll();
   pictures_.dropUnused();
   dropTargets();
+  // The software renderer draws what it was given only when told to: now, while the widgets are
+  // laid out, rather than at the swap.
+  glFlush();
 }
 
 const Camera* GlRenderer::screenCamera(const Scene& scene, std::span<Camera* const> cameras) {
