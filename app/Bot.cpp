@@ -501,12 +501,12 @@ void Bot::drive(engine::Runtime& rt) {
   if (waited(rt) < kBeat) return;
   switch (step_) {
     case 0:
-      if (!shown(rt, "Panel/Engine")) return;
-      press(rt, "Panel/Engine");
+      if (!shown(rt, "Panel/Main/Engine")) return;
+      press(rt, "Panel/Main/Engine");
       next(rt);
       return;
     case 1:
-      press(rt, "Panel/Lights");
+      press(rt, "Panel/Main/Lights");
       reach("drove off");
       next(rt);
       return;
@@ -610,7 +610,7 @@ bool Bot::serveStop(engine::Runtime& rt, Vec3 at) {
     if (stopsServed_ == static_cast<int>(stopDone_.size()) && !stopDone_.empty())
       reach("bus stops served", std::to_string(stopsServed_) + " stops");
     // Close the door and let the hand brake off with a tap on the brake pedal, as a driver does.
-    press(rt, "Panel/Door");
+    press(rt, "Panel/Main/Door");
     setBrake(rt, true);
     atStop_ = -1;
     say(rt, "closes the door and pulls out");

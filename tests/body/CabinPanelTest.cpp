@@ -8,8 +8,12 @@
 #include "body/spion.h"
 #include "driving/VehicleAudio2017.h"
 #include "driving/kmh.h"
+#include "engine/physics/BulletPhysics.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/WidgetHits.h"
 #include "support/TestScene.h"
 
 namespace bus {
@@ -246,6 +250,80 @@ TEST(Accessories, AccoffHidesEveryListedObject) {
   EXPECT_FALSE(a.activeSelf());
   EXPECT_FALSE(b.activeSelf());
   EXPECT_TRUE(other.activeSelf());
+}
+
+// The driving scene's panel on a phone held sideways: every switch, on either page, owns the 9 mm
+// square a fingertip covers about its middle, so that a finger aimed at it gets it and no other.
+TEST(CabinPanelLayout, EverySwitchOwnsAFingertipsNineMillimetresOnAPhone) {
+  struct Screen {
+    int width, height;
+    float pixelsPerMillimetre;
+    const char* what;
+  };
+  const Screen screens[] = {
+      {844, 390, 160 / 25.4f, "a phone's CSS pixels, 62 mm tall"},
+      {2532, 1170, 3 * 160 / 25.4f, "the same phone's device pixels"},
+      {1560, 720, 0, "a 19.5:9 screen of unknown size, taken for 65 mm tall"},
+  };
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.what);
+    test::TestScene t;
+    t.app()->setPixelsPerMillimetre(screen.pixelsPerMillimetre);
+    t.runtime().setPhysics(std::make_unique<engine::BulletPhysics>());
+    ASSERT_TRUE(t.runtime().loadSceneNow("Day_Scene"));
+    // Until the start's veil has lifted from over the screen.
+    for (int i = 0; i < 600 && (i < 3 || t.scene().find("Menu/StartFade")); ++i) t.step();
+    ASSERT_FALSE(t.scene().find("Menu/StartFade"));
+    auto press = [&](const char* path) {
+      GameObject* o = t.scene().find(path);
+      ASSERT_TRUE(o && o->getComponent<Button>()) << path;
+      o->getComponent<Button>()->press();
+      t.step();
+    };
+    // With the engine off, a finger on a lamp's or the wipers' place finds that switch's idle face,
+    // which does nothing, and not the neighbour next to it.
+    for (const char* idle : {"Panel/Main/LightsIdle", "Panel/Main/WipersIdle"}) {
+      const GameObject* o = t.scene().find(idle);
+      ASSERT_TRUE(o) << idle;
+      const Rect r = o->getComponent<RectTransform>()->screenRect();
+      const float around =
+          fingerReach(screen.pixelsPerMillimetre, static_cast<float>(t.app()->screenHeight()));
+      EXPECT_EQ(
+          widgetForFinger(widgetDrawingOrder(t.scene()), {r.x + r.width / 2, r.y + r.height / 2}, around), o)
+          << idle;
+    }
+    press("Panel/Main/Engine");  // every switch shows with the engine running
+    // The scene asks for its own full-screen mode as it starts: the screen is the phone's after that.
+    t.app()->setResolution(screen.width, screen.height, false);
+    const float mm = screen.pixelsPerMillimetre > 0 ? screen.pixelsPerMillimetre : screen.height / 65.0f;
+    const float reach = fingerReach(screen.pixelsPerMillimetre, static_cast<float>(screen.height));
+    for (const auto& [page, switches] : {std::pair{"Panel/Main", 9}, std::pair{"Panel/More", 8}}) {
+      if (!t.scene().find(page)) press("Panel/Main/MorePage");
+      GameObject* shown = t.scene().find(page);
+      ASSERT_TRUE(shown) << page;
+      const std::vector<GameObject*> order = widgetDrawingOrder(t.scene());
+      int found = 0;
+      for (Transform* child : shown->transform().children()) {
+        const GameObject& s = child->gameObject();
+        if (!hasLiveControl(s)) continue;
+        const Rect r = s.getComponent<RectTransform>()->screenRect();
+        const Vec2 middle{r.x + r.width / 2, r.y + r.height / 2};
+        // The engine's idle face under a switch is covered while the engine runs.
+        if (widgetAt(order, middle) != &s) continue;
+        ++found;
+        // A fingertip's square, its edges just inside, on a grid of points.
+        const float half = 4.5f * mm - 0.01f;
+        for (int i = 0; i <= 6; ++i)
+          for (int j = 0; j <= 6; ++j) {
+            const Vec2 at = middle + Vec2{-half + half * i / 3, -half + half * j / 3};
+            const GameObject* got = widgetForFinger(order, at, reach);
+            EXPECT_EQ(got, &s) << s.name() << " at " << at.x << ", " << at.y << " reaches "
+                               << (got ? got->name() : "nothing");
+          }
+      }
+      EXPECT_EQ(found, switches) << page;
+    }
+  }
 }
 
 }  // namespace

@@ -134,9 +134,11 @@ TEST_F(DayScene, AccOffHidesWithTheCabinPanelAndClearsTheSpawnedBus) {
     t.step();
   };
   GameObject* dolls = t.scene().find("Bus2(Clone)/Dolls");
-  GameObject* accOff = t.scene().find("Panel/AccOff");
+  press("Panel/Main/MorePage");
+  GameObject* accOff = t.scene().find("Panel/More/AccOff");
   ASSERT_TRUE(dolls && accOff);
-  press("Panel/AccOff");
+  ASSERT_FALSE(t.scene().find("Panel/Main")) << "the second page of switches is shown in place of the first";
+  press("Panel/More/AccOff");
   EXPECT_FALSE(dolls->activeSelf());
 
   // What the phone's "Cabin panel" button toggles.

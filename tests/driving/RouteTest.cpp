@@ -60,6 +60,21 @@ struct Route : ::testing::Test {
     down ? pedal->down() : pedal->up();
   }
   bool shown(const std::string& path) { return t.scene().find(path) != nullptr; }
+  /// Presses a cabin panel switch ("Main/Door", "More/Fill"), turning to its page first.
+  void pressSwitch(const std::string& path) {
+    const bool more = path.starts_with("More/");
+    if (!shown("Panel/" + path.substr(0, path.find('/')))) {
+      press(more ? "Panel/Main/MorePage" : "Panel/More/MainPage");
+      t.step();
+    }
+    press("Panel/" + path);
+  }
+  /// Whether a cabin panel switch's lamp is lit, on whichever page it is.
+  bool lit(const std::string& path) {
+    GameObject* panel = t.scene().find("Panel");
+    Transform* lamp = panel ? panel->transform().find(path + "/Lamp") : nullptr;
+    return lamp && lamp->gameObject().activeSelf();
+  }
   /// An object of the driven bus, shown or not.
   GameObject* onBus(const std::string& path) {
     Transform* p = car->transform().find(path);
@@ -126,7 +141,7 @@ TEST_F(Route, TheScriptedRunPullsIntoTheFirstStopBoardsAndDrivesOn) {
   EXPECT_FALSE(ui->enabled());
   EXPECT_TRUE(shown("Route/BusStop1/Totem/Served"));
   EXPECT_TRUE(shown("Route/BusStop1/Riders/Rider3")) << "the riders wait at the stop as the bus comes in";
-  EXPECT_TRUE(shown("Panel/Door")) << "the cabin panel stays usable during the stop";
+  EXPECT_TRUE(shown("Panel/Main/Door")) << "the cabin panel stays usable during the stop";
   EXPECT_TRUE(busShows("BodyKit/Light/Headlight"));
   EXPECT_TRUE(busShows("BodyKit/sein/Right"));
 
@@ -307,34 +322,42 @@ TEST_F(Route, TheCabinPanelWorksEachBusLampsSignalsMirrorsAndGlass) {
     // Panel buttons whose lamps are lit, and dark, after the press.
     std::vector<const char*> lit, dark;
   } steps[] = {
-      {"Lights", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}, {"Lights", "BeamOff"}, {"BeamOn"}},
-      {"BeamOn", {"BodyKit/Light/HighBeam"}, {}, {"BeamOn"}, {"BeamOff"}},
-      {"BeamOff", {"BodyKit/Light/Headlight"}, {"BodyKit/Light/HighBeam"}, {"BeamOff"}, {"BeamOn"}},
-      {"BrakeOn", {"BodyKit/Light/BrakeLight"}, {}, {"BrakeOn"}, {"BrakeOff"}},
-      {"BrakeOff", {}, {"BodyKit/Light/BrakeLight"}, {"BrakeOff"}, {"BrakeOn"}},
-      {"SignalLeft",
+      {"Main/Lights",
+       {"BodyKit/Light/Headlight"},
+       {"BodyKit/Light/HighBeam"},
+       {"Main/Lights", "More/BeamOff"},
+       {"More/BeamOn"}},
+      {"More/BeamOn", {"BodyKit/Light/HighBeam"}, {}, {"More/BeamOn"}, {"More/BeamOff"}},
+      {"More/BeamOff",
+       {"BodyKit/Light/Headlight"},
+       {"BodyKit/Light/HighBeam"},
+       {"More/BeamOff"},
+       {"More/BeamOn"}},
+      {"More/BrakeOn", {"BodyKit/Light/BrakeLight"}, {}, {"More/BrakeOn"}, {"More/BrakeOff"}},
+      {"More/BrakeOff", {}, {"BodyKit/Light/BrakeLight"}, {"More/BrakeOff"}, {"More/BrakeOn"}},
+      {"Main/SignalLeft",
        {"BodyKit/sein/Left"},
        {"BodyKit/sein/Right", "BodyKit/sein/Hazard"},
-       {"SignalLeft"},
-       {"SignalRight", "Hazard", "SignalOff"}},
-      {"SignalRight",
+       {"Main/SignalLeft"},
+       {"Main/SignalRight", "Main/Hazard", "Main/SignalOff"}},
+      {"Main/SignalRight",
        {"BodyKit/sein/Right"},
        {"BodyKit/sein/Left", "BodyKit/sein/Hazard"},
-       {"SignalRight"},
-       {"SignalLeft", "Hazard", "SignalOff"}},
-      {"Hazard",
+       {"Main/SignalRight"},
+       {"Main/SignalLeft", "Main/Hazard", "Main/SignalOff"}},
+      {"Main/Hazard",
        {"BodyKit/sein/Hazard"},
        {"BodyKit/sein/Left", "BodyKit/sein/Right"},
-       {"Hazard"},
-       {"SignalLeft", "SignalRight", "SignalOff"}},
-      {"SignalOff",
+       {"Main/Hazard"},
+       {"Main/SignalLeft", "Main/SignalRight", "Main/SignalOff"}},
+      {"Main/SignalOff",
        {},
        {"BodyKit/sein/Left", "BodyKit/sein/Right", "BodyKit/sein/Hazard"},
-       {"SignalOff"},
-       {"SignalLeft", "SignalRight", "Hazard"}},
-      {"Mirrors", {"BodyKit/spion/WingMirrorL", "BodyKit/spion/WingMirrorR"}, {}, {"Mirrors"}, {}},
-      {"Wipers", {"BodyKit/glassrain/Streaks"}, {"BodyKit/glassrain/Clear"}, {"Wipers"}, {}},
-      {"Wipers", {"BodyKit/glassrain/Clear"}, {"BodyKit/glassrain/Streaks"}, {}, {"Wipers"}},
+       {"Main/SignalOff"},
+       {"Main/SignalLeft", "Main/SignalRight", "Main/Hazard"}},
+      {"More/Mirrors", {"BodyKit/spion/WingMirrorL", "BodyKit/spion/WingMirrorR"}, {}, {"More/Mirrors"}, {}},
+      {"Main/Wipers", {"BodyKit/glassrain/Streaks"}, {"BodyKit/glassrain/Clear"}, {"Main/Wipers"}, {}},
+      {"Main/Wipers", {"BodyKit/glassrain/Clear"}, {"BodyKit/glassrain/Streaks"}, {}, {"Main/Wipers"}},
   };
   for (int bus = 0; bus < 4; ++bus) {
     SCOPED_TRACE("bus " + std::to_string(bus));
@@ -342,31 +365,31 @@ TEST_F(Route, TheCabinPanelWorksEachBusLampsSignalsMirrorsAndGlass) {
     std::swap(t, fresh);
     load(bus, false);
     // The engine starts off: its lamp shows red and the electric switches are away.
-    EXPECT_TRUE(shown("Panel/Engine/Off"));
-    EXPECT_FALSE(shown("Panel/Engine/On"));
-    EXPECT_FALSE(shown("Panel/Lights"));
+    EXPECT_TRUE(shown("Panel/Main/Engine/Off"));
+    EXPECT_FALSE(shown("Panel/Main/Engine/On"));
+    EXPECT_FALSE(shown("Panel/Main/Lights"));
     EXPECT_FALSE(busShows("BodyKit/spion/WingMirrorL"));
     EXPECT_TRUE(busShows("BodyKit/glassrain/Clear"));
-    press("Panel/Engine");
+    press("Panel/Main/Engine");
     t.step();
-    EXPECT_TRUE(shown("Panel/Engine/On"));
-    EXPECT_TRUE(shown("Panel/Lights"));
+    EXPECT_TRUE(shown("Panel/Main/Engine/On"));
+    EXPECT_TRUE(shown("Panel/Main/Lights"));
     for (const Step& s : steps) {
-      press(std::string("Panel/") + s.button);
+      pressSwitch(s.button);
       t.step();
       for (const char* p : s.shows) EXPECT_TRUE(busShows(p)) << s.button << ": " << p;
       for (const char* p : s.hides) EXPECT_FALSE(busShows(p)) << s.button << ": " << p;
-      for (const char* b : s.lit) EXPECT_TRUE(shown(std::string("Panel/") + b + "/Lamp")) << s.button << ": " << b;
-      for (const char* b : s.dark) EXPECT_FALSE(shown(std::string("Panel/") + b + "/Lamp")) << s.button << ": " << b;
+      for (const char* b : s.lit) EXPECT_TRUE(lit(b)) << s.button << ": " << b;
+      for (const char* b : s.dark) EXPECT_FALSE(lit(b)) << s.button << ": " << b;
     }
-    EXPECT_FALSE(shown("Panel/Door/Lamp"));
-    press("Panel/Door");
+    EXPECT_FALSE(lit("Main/Door"));
+    pressSwitch("Main/Door");
     t.step();
     EXPECT_TRUE(animBool("animdoor", "door"));
-    EXPECT_TRUE(shown("Panel/Door/Lamp"));
+    EXPECT_TRUE(shown("Panel/Main/Door/Lamp"));
     kmh& tank = *car->gameObject().getComponent<kmh>();
     tank.bensin = 3;
-    press("Panel/Fill");
+    pressSwitch("More/Fill");
     t.step();
     EXPECT_NEAR(tank.bensin, tank.max, 0.1f);
   }

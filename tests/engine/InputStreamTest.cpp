@@ -136,7 +136,8 @@ TEST(InputStream, AScriptSetsAWheelsGroundHitForItsFrame) {
   grass.setTag("Grass");
   grass.addComponent<BoxCollider>();
   engine::InputScript script;
-  play(t, script, "1 ground Wheel 0.5 -2 Grass\n2 ground Wheel none\n3 ground Wheel 0 1 Sky\n4 ground Nowhere none\n");
+  play(t, script,
+       "1 ground Wheel 0.5 -2 Grass\n2 ground Wheel none\n3 ground Wheel 0 1 Sky\n4 ground Nowhere none\n");
   t.step();
   WheelHit hit;
   ASSERT_TRUE(w.GetGroundHit(hit));
@@ -154,7 +155,8 @@ TEST(InputStream, AScriptSetsAWheelsGroundHitForItsFrame) {
 TEST(InputStream, AFrameTakesTheTimeItIsGivenUpToTheBound) {
   test::TestScene t;
   std::vector<float> seen;
-  t.runtime().setInputRecorder([&](int, const engine::FrameInput& f) { seen.push_back(f.seconds.value_or(-1)); });
+  t.runtime().setInputRecorder(
+      [&](int, const engine::FrameInput& f) { seen.push_back(f.seconds.value_or(-1)); });
   t.events().setFrameSeconds(0.05f);
   t.step();
   EXPECT_FLOAT_EQ(t.time().unscaledDeltaTime, 0.05f);
@@ -177,8 +179,7 @@ TEST(InputStream, AFrameTakesTheTimeItIsGivenUpToTheBound) {
 struct Fingers : ::testing::Test {
   test::TestScene t;
   engine::InputScript script;
-  void SetUp() override {
-    t.load(Json::parse(R"({"objects": [
+  const Json doc = Json::parse(R"({"objects": [
       {"name": "Main", "components": [{"MainUtility": {}}]},
       {"name": "Purse", "components": [{"T_Money": {"totalMoneyKey": "Money"}}]},
       {"name": "GasOn"}, {"name": "BrakeOn"},
@@ -195,8 +196,14 @@ struct Fingers : ::testing::Test {
         {"name": "Lamps", "position": [62, 500, 0], "components": [{"RectTransform": {"sizeDelta": [100, 40]}}, {"Image": {}},
           {"Button": {"onClick": [{"target": {"ref": "Purse"}, "component": "T_Money", "operation": "ChangeMoney", "arg": 100}]}}]},
         {"name": "Modal", "position": [640, 360, 0], "components": [{"RectTransform": {"sizeDelta": [1280, 720]}}, {"Image": {}}]}
-      ]}]})"));
+      ]}]})");
+  void SetUp() override {
     t.store().setInt("Money", 0);
+    load();
+  }
+  /// Loads the scene, again for a reload, with its lamps off and no modal.
+  void load() {
+    t.load(doc);
     modal = t.scene().find("Canvas/Modal");
     ASSERT_TRUE(modal);
     modal->setActive(false);
@@ -233,7 +240,8 @@ TEST_F(Fingers, EachFingerHoldsOrPressesItsOwnControl) {
   EXPECT_TRUE(shows("GasOn")) << "lifting the braking finger leaves the gas held";
   EXPECT_FALSE(shows("BrakeOn"));
   t.step(5);
-  EXPECT_EQ(t.store().getInt("Money"), 1) << "a third finger taps a switch; a finger slid off it presses nothing";
+  EXPECT_EQ(t.store().getInt("Money"), 1)
+      << "a third finger taps a switch; a finger slid off it presses nothing";
   EXPECT_TRUE(shows("GasOn"));
   t.step(2);
   EXPECT_FALSE(shows("GasOn"));
@@ -271,7 +279,72 @@ TEST_F(Fingers, AFingertipBesideASmallSwitchReachesTheNearestUnlessAPanelCoversI
   t.step();
   t.events().push(InputEvent::touchEvent(0, TouchPhase::Ended, {62, 600}));
   t.step();
-  EXPECT_EQ(t.store().getInt("Money"), before) << "touch 0 is the mouse's, whose clicks the window's widgets take";
+  EXPECT_EQ(t.store().getInt("Money"), before)
+      << "touch 0 is the mouse's, whose clicks the window's widgets take";
+}
+
+TEST_F(Fingers, AFingerHeldStillHoldsThePedalThatComesUnderItButASlidingOneDoesNot) {
+  auto touch = [&](int finger, TouchPhase phase, Vec2 at) {
+    t.events().push(InputEvent::touchEvent(finger, phase, at));
+    t.step();
+  };
+  touch(1, TouchPhase::Began, {1196, 142});
+  EXPECT_TRUE(shows("GasOn"));
+  load();
+  ASSERT_FALSE(shows("GasOn"));
+  t.step();
+  EXPECT_TRUE(shows("GasOn")) << "the finger on the gas holds the reloaded scene's pedal";
+  touch(1, TouchPhase::Ended, {1196, 142});
+  EXPECT_FALSE(shows("GasOn")) << "and lets it go";
+
+  // Under a veil, trembling a little, until it lifts.
+  modal->setActive(true);
+  touch(2, TouchPhase::Began, {1064, 110});
+  touch(2, TouchPhase::Moved, {1066, 112});
+  t.step(2);
+  EXPECT_FALSE(shows("BrakeOn"));
+  modal->setActive(false);
+  t.step();
+  EXPECT_TRUE(shows("BrakeOn")) << "the pedal that comes out from under the veil is held";
+  touch(2, TouchPhase::Ended, {1066, 112});
+  EXPECT_FALSE(shows("BrakeOn"));
+
+  touch(3, TouchPhase::Began, {800, 300});
+  touch(3, TouchPhase::Moved, {1196, 142});
+  t.step(3);
+  EXPECT_FALSE(shows("GasOn")) << "a finger slid onto the pedal is steering the view";
+  touch(3, TouchPhase::Ended, {1196, 142});
+
+  // A switch is pressed only by a finger that went down on it.
+  touch(4, TouchPhase::Began, {62, 600});
+  load();
+  t.step(2);
+  touch(4, TouchPhase::Ended, {62, 600});
+  EXPECT_EQ(t.store().getInt("Money"), 0);
+}
+
+// Still is by the screen's millimetres: on a phone's dense screen a trembling finger strays more
+// pixels than on a desktop's.
+TEST_F(Fingers, AFingerTremblingUnderTheVeilStillTakesThePedalOnADenseScreen) {
+  t.app()->setPixelsPerMillimetre(3 * 160 / 25.4f);  // a phone's device pixels: 1.5 mm is 28 of them
+  struct Case {
+    float strayed;
+    bool held;
+  };
+  for (const Case c : {Case{10, true}, Case{40, false}}) {
+    SCOPED_TRACE(c.strayed);
+    modal->setActive(true);
+    t.events().push(InputEvent::touchEvent(1, TouchPhase::Began, {1196, 142}));
+    t.step();
+    t.events().push(InputEvent::touchEvent(1, TouchPhase::Moved, {1196, 142 + c.strayed}));
+    t.step();
+    modal->setActive(false);
+    t.step(2);
+    EXPECT_EQ(shows("GasOn"), c.held);
+    t.events().push(InputEvent::touchEvent(1, TouchPhase::Ended, {1196, 142 + c.strayed}));
+    t.step();
+    EXPECT_FALSE(shows("GasOn"));
+  }
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM to the browser)');
 }
 
-// Whether a PNG shows more than one colour, read straight from its rows.
-function pngIsBlank(png) {
+// A PNG's pixels, read straight from its rows: { width, height, channels, pixel(x, y) → [r, g, b] }.
+function decodePng(png) {
   const width = png.readUInt32BE(16), height = png.readUInt32BE(20), colourType = png[25];
   const channels = { 0: 1, 2: 3, 4: 2, 6: 4 }[colourType];
   const chunks = [];
@@ -35,7 +35,8 @@ function pngIsBlank(png) {
   }
   const raw = inflateSync(Buffer.concat(chunks));
   const stride = width * channels;
-  let previous = Buffer.alloc(stride), first = null;
+  const rows = [];
+  let previous = Buffer.alloc(stride);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const row = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
@@ -45,14 +46,34 @@ function pngIsBlank(png) {
       const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
       row[i] = (row[i] + predictor) & 0xff;
     }
-    for (let x = 0; x < width; x += 7) {
-      const pixel = row.subarray(x * channels, x * channels + channels).toString('hex');
-      if (first === null) first = pixel;
-      else if (pixel !== first) return false;
-    }
+    rows.push(row);
     previous = row;
   }
+  const pixel = (x, y) => {
+    const at = rows[y].subarray(x * channels, x * channels + channels);
+    return channels < 3 ? [at[0], at[0], at[0]] : [at[0], at[1], at[2]];
+  };
+  return { width, height, channels, pixel };
+}
+
+// Whether a picture shows only one colour.
+function isBlank({ width, height, pixel }) {
+  const first = pixel(0, 0).join();
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; x += 7) if (pixel(x, y).join() !== first) return false;
   return true;
+}
+
+// The share of grass-green pixels in a box given in fractions of the picture.
+function greenShare({ width, height, pixel }, left, top, right, bottom) {
+  let green = 0, all = 0;
+  for (let y = Math.floor(top * height); y < bottom * height; y += 3)
+    for (let x = Math.floor(left * width); x < right * width; x += 3) {
+      const [r, g, b] = pixel(x, y);
+      if (g > r + 25 && g > b + 25) ++green;
+      ++all;
+    }
+  return all ? green / all : 0;
 }
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -105,7 +126,8 @@ async function widget(path) {
     const c = document.getElementById('canvas');
     const sx = c.clientWidth / c.width, sy = c.clientHeight / c.height;
     return { ...found, cx: (found.x + found.width / 2) * sx, cy: (c.height - found.y - found.height / 2) * sy,
-             points: found.height * sy };
+             points: found.height * sy, left: found.x * sx, right: (found.x + found.width) * sx,
+             top: (c.height - found.y - found.height) * sy, bottom: (c.height - found.y) * sy };
   }, path);
   if (!w) throw new Error(`no widget ${path}`);
   return { ...w, path };
@@ -118,10 +140,23 @@ async function tap(path) {
   await sleep(300);
 }
 
+// The full-screen button is shown and lies clear of the scene's widgets at `paths`.
+async function fullScreenButtonClearOf(paths) {
+  const b = await page.locator('#fullscreen').boundingBox();
+  if (!b) throw new Error('the page offers no full screen');
+  for (const path of paths) {
+    const w = await widget(path);
+    if (w.shown && b.x < w.right && w.left < b.x + b.width && b.y < w.bottom && w.top < b.y + b.height)
+      throw new Error(`the full-screen button covers ${path}`);
+  }
+}
+
 async function shot(name) {
   const png = await page.screenshot();
   writeFileSync(join(shotsFolder, `${name}.png`), png);
-  if (pngIsBlank(png)) throw new Error(`the ${name} screenshot is blank`);
+  const picture = decodePng(png);
+  if (isBlank(picture)) throw new Error(`the ${name} screenshot is blank`);
+  return picture;
 }
 
 try {
@@ -130,6 +165,7 @@ try {
     await waitForLog('scene "Profile" loaded');
     await sleep(1500);
     await shot('profile');
+    await fullScreenButtonClearOf(['Canvas/AvatarSmall', 'Canvas/Name']);
   });
   await step('the profile takes taps and the soft keyboard', async () => {
     await tap('Canvas/Name');
@@ -179,7 +215,12 @@ try {
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(i % 2) });
       speed = parseFloat((await widget(dial.path)).text) || 0;
     }
-    await shot('driving');
+    const driving = await shot('driving');
+    // The road ahead, between the controls: asphalt, not the grass the town stands on (a shallow
+    // depth buffer once let the ground show through it).
+    const grass = greenShare(driving, 0.3, 0.55, 0.7, 0.8);
+    if (grass > 0.2) throw new Error(`the road ahead shows grass (${(grass * 100).toFixed(0)} % green)`);
+    if (await page.isVisible('#fullscreen')) throw new Error('the full-screen button stays while the player drives');
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     if (speed < 5) throw new Error(`the speed never rose past 5 (it shows ${speed})`);
     console.log(`     speed shown: ${speed}`);
@@ -201,6 +242,8 @@ try {
     });
     if (!name) throw new Error('the save file has lost the profile');
     await shot('reloaded');
+    await fullScreenButtonClearOf(['Canvas/Title', 'Canvas/Money', 'Canvas/MainMenu/Quit',
+                                   'Canvas/MainMenu/SettingsButton']);
   });
 } catch {
   // reported above

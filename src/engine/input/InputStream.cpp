@@ -1,8 +1,10 @@
 #include "engine/input/InputStream.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/GameObject.h"
+#include "platform/Services.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
@@ -14,7 +16,6 @@
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Toggle.h"
 #include "platform/widgets/WidgetHits.h"
-#include "platform/Services.h"
 
 namespace bus::engine {
 
@@ -75,41 +76,68 @@ void InputStream::deliver(const FrameInput& frame, Input& port, Scene& scene, Lo
   for (const auto& [id, t] : touches_) list.push_back(t);
   port.setTouches(std::move(list));
   for (const InputEvent* e : fingers) fingerOnWidgets(*e, scene, log);
+  takeOverForStillFingers(scene, log);
 }
 
+namespace {
+
+GameObject* reachedBy(Vec2 point, Scene& scene) {
+  const App& app = scene.services().app();
+  const float reach = fingerReach(app.pixelsPerMillimetre(), static_cast<float>(app.screenHeight()));
+  return const_cast<GameObject*>(widgetForFinger(widgetDrawingOrder(scene), point, reach));
+}
+
+}  // namespace
+
 void InputStream::fingerOnWidgets(const InputEvent& e, Scene& scene, Log& log) {
-  auto reached = [&]() -> GameObject* {
-    const App& app = scene.services().app();
-    const float reach = fingerReach(app.pixelsPerMillimetre(), static_cast<float>(app.screenHeight()));
-    return const_cast<GameObject*>(widgetForFinger(widgetDrawingOrder(scene), {e.x, e.y}, reach));
-  };
+  const Vec2 at{e.x, e.y};
   if (e.phase == TouchPhase::Began) {
-    GameObject* o = reached();
-    if (!o) return;
-    fingerOn_[e.number] = Ref<GameObject>(o);
-    if (auto* t = o->getComponent<EventTrigger>()) {
+    GameObject* o = reachedBy(at, scene);
+    fingers_[e.number] = Finger{Ref<GameObject>(o), at};
+    if (auto* t = o ? o->getComponent<EventTrigger>() : nullptr) {
       log.debug(formatEvent(e) + ": down " + o->transform().path());
       t->down();
     }
     return;
   }
-  if (e.phase != TouchPhase::Ended && e.phase != TouchPhase::Canceled) return;
-  auto it = fingerOn_.find(e.number);
-  if (it == fingerOn_.end()) return;
-  GameObject* o = it->second.get();
-  fingerOn_.erase(it);
+  auto it = fingers_.find(e.number);
+  if (it == fingers_.end()) return;
+  if (e.phase != TouchPhase::Ended && e.phase != TouchPhase::Canceled) {
+    it->second.strayed = std::max(it->second.strayed, Vec2::Distance(at, it->second.landed));
+    return;
+  }
+  GameObject* o = it->second.on.get();
+  fingers_.erase(it);
   if (!o) return;
   if (auto* t = o->getComponent<EventTrigger>()) {
     log.debug(formatEvent(e) + ": up " + o->transform().path());
     t->up();
     return;
   }
-  if (e.phase != TouchPhase::Ended || reached() != o) return;
+  if (e.phase != TouchPhase::Ended || reachedBy(at, scene) != o) return;
   log.debug(formatEvent(e) + ": press " + o->transform().path());
   if (auto* b = o->getComponent<Button>())
     b->press();
   else if (auto* t = o->getComponent<Toggle>())
     t->press();
+}
+
+void InputStream::takeOverForStillFingers(Scene& scene, Log& log) {
+  for (auto& [number, finger] : fingers_) {
+    auto touch = touches_.find(number);
+    if (touch == touches_.end() || touch->second.phase != TouchPhase::Stationary) continue;
+    const App& app = scene.services().app();
+    if (!heldFingerTakesOver(static_cast<bool>(finger.on), finger.strayed, app.pixelsPerMillimetre(),
+                             static_cast<float>(app.screenHeight())))
+      continue;
+    GameObject* o = reachedBy(touch->second.position, scene);
+    auto* t = o ? o->getComponent<EventTrigger>() : nullptr;
+    if (!t) continue;
+    finger.on = o;
+    log.debug(formatEvent(InputEvent::touchEvent(number, TouchPhase::Stationary, touch->second.position)) +
+              ": down " + o->transform().path());
+    t->down();
+  }
 }
 
 namespace {

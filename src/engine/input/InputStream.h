@@ -42,17 +42,27 @@ class InputStream {
   /// that ended last frame are gone, the others rest unless moved. Each finger (touches from 1; 0 is
   /// the mouse's button, whose clicks the window's widgets take) works the control it goes down on,
   /// as a pointer of its own: a pedal is held while it stays down, a button is pressed when it comes
-  /// up still over it.
+  /// up still over it. A finger held still whose control has gone (its scene reloaded, a veil lifted
+  /// from over the pedal) holds the pedal now under it.
   void deliver(const FrameInput& frame, Input& port, Scene& scene, Log& log);
 
  private:
   void deliverToScene(const InputEvent& e, Scene& scene, Log& log);
   void fingerOnWidgets(const InputEvent& e, Scene& scene, Log& log);
+  void takeOverForStillFingers(Scene& scene, Log& log);
+
+  struct Finger {
+    /// The control it went down on (or took over); empty when none, or gone.
+    Ref<GameObject> on;
+    Vec2 landed;
+    /// The furthest it has been from where it landed, in pixels.
+    float strayed = 0;
+  };
 
   FrameInput next_;
   std::map<int, Touch> touches_;
-  /// The control each finger went down on.
-  std::map<int, Ref<GameObject>> fingerOn_;
+  /// Each finger that is down, from its touch's number.
+  std::map<int, Finger> fingers_;
 };
 
 }  // namespace bus::engine

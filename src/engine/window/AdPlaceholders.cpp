@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/ads/SimulatedAds.h"
 #include "platform/widgets/Canvas.h"
@@ -14,6 +15,25 @@ namespace {
 
 constexpr ImGuiWindowFlags kPlain = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing;
+
+/// The UI's font nearest at or above `size` pixels (the largest when none is), to be drawn scaled to
+/// it: the widgets' fonts are baked at a few sizes.
+ImFont* fontOfSize(float size) {
+  auto better = [size](const ImFont* f, const ImFont* than) {
+    const bool fits = f->FontSize >= size;
+    if (fits != (than->FontSize >= size)) return fits;
+    return fits ? f->FontSize < than->FontSize : f->FontSize > than->FontSize;
+  };
+  // Dear ImGui's own pixel font is only for when no other was found: it scales badly.
+  auto pixelFont = [](const ImFont* f) {
+    return f->ConfigData && std::string_view(f->ConfigData->Name).starts_with("ProggyClean");
+  };
+  ImFont* best = nullptr;
+  for (ImFont* f : ImGui::GetIO().Fonts->Fonts)
+    if (!best || (pixelFont(best) && !pixelFont(f)) || (pixelFont(best) == pixelFont(f) && better(f, best)))
+      best = f;
+  return best ? best : ImGui::GetFont();
+}
 
 }  // namespace
 
@@ -26,6 +46,11 @@ Rect bannerRect(AdPosition position, float screenWidth, float screenHeight) {
 }
 
 void drawAdPlaceholders(SimulatedAds& ads, float screenWidth, float screenHeight) {
+  // Laid out in the UI's reference pixels and scaled as the canvases are, text and buttons too, so
+  // that a placeholder looks the same on a phone as on a large window.
+  const float k = canvasFrame(kReferenceResolution, screenWidth, screenHeight).scale;
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 6 * k);
   for (const auto& b : ads.banners()) {
     if (!b.visible()) continue;
     Rect r = bannerRect(b.position, screenWidth, screenHeight);
@@ -34,26 +59,41 @@ void drawAdPlaceholders(SimulatedAds& ads, float screenWidth, float screenHeight
     ImGui::SetNextWindowBgAlpha(0.9f);
     std::string name = "##adbanner" + std::to_string(b.id);
     if (ImGui::Begin(name.c_str(), nullptr, kPlain)) {
+      ImFont* font = fontOfSize(20 * k);
+      ImGui::PushFont(font);
+      ImGui::SetWindowFontScale(20 * k / font->FontSize);
+      ImGui::SetCursorPos(ImVec2(12 * k, (r.height - ImGui::GetTextLineHeight()) / 2));
       ImGui::TextUnformatted("Advertisement");
-      ImGui::SameLine(r.width - 32 * r.height / 50);
-      if (ImGui::Button("x")) ads.dismissBanner(b.id);
+      const float side = 36 * k;
+      ImGui::SetCursorPos(ImVec2(r.width - side - 7 * k, (r.height - side) / 2));
+      if (ImGui::Button("x", ImVec2(side, side))) ads.dismissBanner(b.id);
+      ImGui::PopFont();
     }
     ImGui::End();
   }
 
-  if (!ads.openInterstitial()) return;
-  ImGui::SetNextWindowPos(ImVec2(0, 0));
-  ImGui::SetNextWindowSize(ImVec2(screenWidth, screenHeight));
-  ImGui::SetNextWindowBgAlpha(0.95f);
-  if (ImGui::Begin("##adinterstitial", nullptr, kPlain)) {
-    ImGui::SetCursorPos(ImVec2(screenWidth / 2 - 80, screenHeight / 2 - 40));
-    ImGui::TextUnformatted("Full-screen advertisement");
-    ImGui::SetCursorPos(ImVec2(screenWidth / 2 - 80, screenHeight / 2));
-    if (ImGui::Button("Visit", ImVec2(75, 40))) ads.clickInterstitial();
-    ImGui::SameLine();
-    if (ImGui::Button("Close", ImVec2(75, 40))) ads.closeInterstitial();
+  if (ads.openInterstitial()) {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(screenWidth, screenHeight));
+    ImGui::SetNextWindowBgAlpha(0.95f);
+    if (ImGui::Begin("##adinterstitial", nullptr, kPlain)) {
+      ImFont* font = fontOfSize(28 * k);
+      ImGui::PushFont(font);
+      ImGui::SetWindowFontScale(28 * k / font->FontSize);
+      const char* text = "Full-screen advertisement";
+      ImGui::SetCursorPos(ImVec2((screenWidth - ImGui::CalcTextSize(text).x) / 2, screenHeight / 2 - 60 * k));
+      ImGui::TextUnformatted(text);
+      const ImVec2 button(120 * k, 56 * k);
+      const float top = screenHeight / 2 - 8 * k;
+      ImGui::SetCursorPos(ImVec2(screenWidth / 2 - 130 * k, top));
+      if (ImGui::Button("Visit", button)) ads.clickInterstitial();
+      ImGui::SetCursorPos(ImVec2(screenWidth / 2 + 10 * k, top));
+      if (ImGui::Button("Close", button)) ads.closeInterstitial();
+      ImGui::PopFont();
+    }
+    ImGui::End();
   }
-  ImGui::End();
+  ImGui::PopStyleVar(2);
 }
 
 }  // namespace bus::engine

@@ -319,8 +319,10 @@ void WidgetPainter::holdTrigger(GameObject& o, ImDrawList* dl, const WidgetBox& 
   // (A press on no control holds the layer itself.)
   ImGuiWindow* layer = ImGui::GetCurrentWindow();
   const ImGuiID active = ImGui::GetActiveID();
-  if ((active == 0 || active == layer->MoveId) && ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
-      !ImGui::IsMouseDragging(ImGuiMouseButton_Left) && ImGui::IsItemHovered()) {
+  const float strayed = std::sqrt(ImGui::GetIO().MouseDragMaxDistanceSqr[ImGuiMouseButton_Left]);
+  if (heldFingerTakesOver(active != 0 && active != layer->MoveId, strayed, pixelsPerMillimetre_,
+                          screenHeight_) &&
+      ImGui::IsMouseDown(ImGuiMouseButton_Left) && ImGui::IsItemHovered()) {
     ImGui::SetActiveID(ImGui::GetItemID(), layer);
     ImGui::GetCurrentContext()->ActiveIdMouseButton = ImGuiMouseButton_Left;
   }
@@ -415,6 +417,8 @@ void WidgetPainter::send(const GameObject& o, InputEvent::Kind kind,
 
 void WidgetPainter::draw(Scene& scene, float screenHeight, InputStream* events) {
   events_ = events;
+  pixelsPerMillimetre_ = scene.services().app().pixelsPerMillimetre();
+  screenHeight_ = screenHeight;
   ImVec2 mouse = ImGui::GetIO().MousePos;
   pointer_ = ImGui::IsMousePosValid(&mouse) ? Vec2{mouse.x, screenHeight - mouse.y} : Vec2{-1e6f, -1e6f};
   std::vector<GameObject*> order = drawingOrder(scene);

@@ -24,7 +24,7 @@ class Dropdown;
 class InputField;
 class Slider;
 class Toggle;
-}
+}  // namespace bus
 
 namespace bus::engine {
 
@@ -87,6 +87,8 @@ class WidgetPainter : public Overlay {
   /// (its scene reloaded under the finger) is let go so that the new one can take the finger.
   Ref<GameObject> held_;
   unsigned heldId_ = 0;
+  /// The screen's size, for how far a finger held still may stray.
+  float pixelsPerMillimetre_ = 0, screenHeight_ = 0;
 };
 
 }  // namespace bus::engine

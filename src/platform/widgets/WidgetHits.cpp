@@ -22,6 +22,8 @@ namespace {
 
 /// The 9 mm a fingertip is taken to cover.
 constexpr float kFingerMillimetres = 9;
+/// How far a finger held still may stray, trembling.
+constexpr float kStillMillimetres = 1.5f;
 /// A phone held sideways, when the screen's size is not known: its height in millimetres.
 constexpr float kPhoneHeightMillimetres = 65;
 
@@ -81,14 +83,15 @@ void place(GameObject& o, int order, bool inCanvas, std::vector<Placed>& out) {
 }  // namespace
 
 bool hasLiveControl(const GameObject& o) {
-  return live<Button>(o) || live<Toggle>(o) || live<EventTrigger>(o) || live<Slider>(o) || live<Dropdown>(o) ||
-         live<InputField>(o);
+  return live<Button>(o) || live<Toggle>(o) || live<EventTrigger>(o) || live<Slider>(o) ||
+         live<Dropdown>(o) || live<InputField>(o);
 }
 
 std::vector<GameObject*> widgetDrawingOrder(Scene& scene) {
   std::vector<Placed> placed;
   for (GameObject* root : scene.roots()) place(*root, 0, false, placed);
-  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.order < b.order; });
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.order < b.order; });
   std::vector<GameObject*> out;
   out.reserve(placed.size());
   for (const Placed& p : placed) out.push_back(p.object);
@@ -129,6 +132,12 @@ const GameObject* widgetForFinger(const std::vector<GameObject*>& order, Vec2 po
     }
   }
   return best;
+}
+
+bool heldFingerTakesOver(bool holdsLiveControl, float strayedPixels, float pixelsPerMillimetre,
+                         float screenHeight) {
+  const float still = fingerReach(pixelsPerMillimetre, screenHeight) * kStillMillimetres / kFingerMillimetres;
+  return !holdsLiveControl && strayedPixels < still;
 }
 
 float fingerReach(float pixelsPerMillimetre, float screenHeight) {

@@ -29,6 +29,15 @@ const GameObject* widgetAt(const std::vector<GameObject*>& order, Vec2 point);
 /// meant to be touched.
 const GameObject* widgetForFinger(const std::vector<GameObject*>& order, Vec2 point, float reach);
 
+/// Whether a finger held down takes the pointer-down control (a pedal) that comes under it without
+/// its landing there: when it holds no live control (what it went down on has gone with a reload,
+/// it went down on a veil that has lifted, or on nothing) and has stayed where it landed, strayed
+/// less than 1.5 mm (as Dear ImGui tells a press from a drag by 6 pixels of a desktop screen). A
+/// finger sliding across the screen is steering the view, and picks up nothing on its way. The
+/// screen's size as for fingerReach.
+bool heldFingerTakesOver(bool holdsLiveControl, float strayedPixels, float pixelsPerMillimetre,
+                         float screenHeight);
+
 /// The size a fingertip can aim at, in screen pixels, on a screen of that many pixels per
 /// millimetre (0: unknown, taken for a phone held sideways, 65 mm tall).
 float fingerReach(float pixelsPerMillimetre, float screenHeight);
