@@ -11,6 +11,7 @@
 #include "bench/DayScene.h"
 #include "body/lightsystem.h"
 #include "engine/window/Window.h"
+#include "menus/PauseMen.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Light.h"
 #include "world/DayNightCycle.h"
@@ -52,7 +53,10 @@ void BM_DayScene_Window_Frame(benchmark::State& state) {
   window->setRealTime(false);
   if (light == kNoShadows)
     for (Light* l : day.runtime->scene().findObjectsOfType<Light>()) l->shadows = LightShadows::None;
-  for (int i = 0; i < 10; ++i) {  // shaders compile and pictures upload on first use
+  // Shaders compile and pictures upload on first use, and the start's "Get ready" veil covers the
+  // screen for its first second and a half: the frames measured are those of the drive after it.
+  const auto* start = day.runtime->scene().findObjectOfType<PauseMen>();
+  for (int i = 0; i < 10 || (start && !start->started && i < 600); ++i) {
     day.act();
     window->frame();
   }

@@ -38,6 +38,8 @@ constexpr std::uint8_t kNoLamp = 255;
 constexpr float kShadowDepth = 240;
 // A mesh less tall than this, in metres, casts no shadow.
 constexpr float kFlatBelow = 0.1f;
+// A mesh this many times wider than tall is a layer of the ground, drawn after what stands on it.
+constexpr float kLayerAspect = 20;
 // Round meshes smaller on screen than these radii, in pixels, are drawn with fewer facets (coarse),
 // and fewer still (tiny): most trees down a street are a pixel or two across.
 constexpr float kCoarseBelowPixels = 14;
@@ -226,6 +228,15 @@ Vec3 glowOf(const Material* m, Rgba colour) {
   float k = m->getFloat("_Intensity") * kGlowPerIntensity;
   if (k > 0) glow = glow + rgb(colour) * k;
   return glow;
+}
+
+/// Half the size along the world's axes of the box of half-size `half` that `m` places.
+Vec3 worldExtent(const Mat4& m, Vec3 half) {
+  auto along = [&](int row) {
+    return std::abs(m.at(row, 0)) * half.x + std::abs(m.at(row, 1)) * half.y +
+           std::abs(m.at(row, 2)) * half.z;
+  };
+  return {along(0), along(1), along(2)};
 }
 
 float largestScale(const Mat4& m) {
@@ -642,6 +653,9 @@ void GlRenderer::draw(Runtime& runtime, int width, int height, std::span<const C
   unbindAll();
   pictures_.dropUnused();
   dropTargets();
+  // The software renderer draws what it was given only when told to: now, while the widgets are
+  // laid out, rather than at the swap.
+  glFlush();
 }
 
 const Camera* GlRenderer::screenCamera(const Scene& scene, std::span<Camera* const> cameras) {
@@ -717,10 +731,9 @@ void GlRenderer::gatherItems(Scene& scene) {
     item.blended = c.a < 0.999f || item.texture != 0;
     item.casts = r->castShadows;
     // A slab lying flat (the road, the ground, markings) shades nothing but what lies under it.
-    const Vec3 half = kMeshHalf[static_cast<std::size_t>(r->mesh)];
-    item.flat = 2 * (std::abs(model.at(1, 0)) * half.x + std::abs(model.at(1, 1)) * half.y +
-                     std::abs(model.at(1, 2)) * half.z) <
-                kFlatBelow;
+    item.extent = worldExtent(model, kMeshHalf[static_cast<std::size_t>(r->mesh)]);
+    item.flat = 2 * item.extent.y < kFlatBelow;
+    item.layer = item.extent.y * kLayerAspect < std::max(item.extent.x, item.extent.z);
     // A mirrored model (an odd number of negative scales) winds its triangles the other way.
     item.flipped = Vec3::Dot(Vec3::Cross(model.multiplyVector({1, 0, 0}), model.multiplyVector({0, 1, 0})),
                              model.multiplyVector({0, 0, 1})) < 0;
@@ -731,7 +744,8 @@ void GlRenderer::gatherItems(Scene& scene) {
     in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
     in.glow[0] = glow.x, in.glow[1] = glow.y, in.glow[2] = glow.z;
     std::copy(uv.begin(), uv.end(), in.uv);
-    item.lamps = lampsOver(item.centre, item.radius);
+    // By its box, which for a long kerb along a street is far narrower than its sphere.
+    item.lamps = lampsOver(item.centre, item.extent);
   }
 }
 
@@ -856,14 +870,14 @@ void GlRenderer::placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-std::uint8_t GlRenderer::lampsOver(Vec3 centre, float radius) const {
+std::uint8_t GlRenderer::lampsOver(Vec3 centre, Vec3 extent) const {
   if (!lampsOn_) return 0;
-  const int x0 = std::max(0, static_cast<int>(std::floor((centre.x - radius - lampGridX_) / kLampCell)));
+  const int x0 = std::max(0, static_cast<int>(std::floor((centre.x - extent.x - lampGridX_) / kLampCell)));
   const int x1 =
-      std::min(kLampCells - 1, static_cast<int>(std::floor((centre.x + radius - lampGridX_) / kLampCell)));
-  const int z0 = std::max(0, static_cast<int>(std::floor((centre.z - radius - lampGridZ_) / kLampCell)));
+      std::min(kLampCells - 1, static_cast<int>(std::floor((centre.x + extent.x - lampGridX_) / kLampCell)));
+  const int z0 = std::max(0, static_cast<int>(std::floor((centre.z - extent.z - lampGridZ_) / kLampCell)));
   const int z1 =
-      std::min(kLampCells - 1, static_cast<int>(std::floor((centre.z + radius - lampGridZ_) / kLampCell)));
+      std::min(kLampCells - 1, static_cast<int>(std::floor((centre.z + extent.z - lampGridZ_) / kLampCell)));
   std::uint8_t most = 0;
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x)
@@ -893,14 +907,17 @@ void GlRenderer::gather(const Mat4& vp, int mask, Vec3 eye, bool shadowCasters, 
       late.push_back(i);
       continue;
     }
-    order_.emplace_back(d2, i);
+    // Layers of the ground from the top down (a marking, the road, the ground under it), which the
+    // camera looks down on: the top one hides the rest.
+    order_.emplace_back(it.layer ? -(it.centre.y + it.extent.y) : d2, i);
   }
-  // Alike meshes together, and near ones first within them, so that hidden pixels are skipped.
-  // Depth alone needs no look.
+  // Alike meshes together, and near ones first within them, so that hidden pixels are skipped; what
+  // stands on the ground before the ground's layers, which it hides where it stands. Depth alone
+  // needs no look.
   auto key = [this, shadowCasters](std::size_t i) {
     const Item& it = items_[i];
-    if (shadowCasters) return std::tuple(it.mesh, detail_[i], 0u, 0u, it.flipped, std::uint8_t{0});
-    return std::tuple(it.mesh, detail_[i], it.texture, it.reflection, it.flipped, it.lamps);
+    if (shadowCasters) return std::tuple(false, it.mesh, detail_[i], 0u, 0u, it.flipped, std::uint8_t{0});
+    return std::tuple(it.layer, it.mesh, detail_[i], it.texture, it.reflection, it.flipped, it.lamps);
   };
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
     auto ka = key(a.second), kb = key(b.second);

@@ -87,9 +87,12 @@ class GlRenderer {
     PrimitiveMesh mesh;
     Vec3 centre;
     float radius;
+    /// Half the size of its box along the world's axes, about `centre`.
+    Vec3 extent;
     unsigned texture = 0, reflection = 0;
-    /// `flat`: a slab lying flat.
-    bool blended = false, flipped = false, casts = true, flat = false;
+    /// `flat`: lying flat, too thin to shade anything; `layer`: far wider than tall (the ground, a
+    /// road, a kerb, a marking).
+    bool blended = false, flipped = false, casts = true, flat = false, layer = false;
     /// The most lamps that reach one patch of ground under it.
     std::uint8_t lamps = 0;
     Instance instance;
@@ -144,8 +147,9 @@ class GlRenderer {
   /// Sorts `lamps` onto the cells of the grid around `focus`, at most `perCell` to a cell, nearest
   /// first, and uploads it.
   void placeLamps(std::span<const Lamp> lamps, Vec3 focus, std::size_t perCell);
-  /// The most lamps listed in one cell of the grid under the sphere at `centre` of `radius`.
-  std::uint8_t lampsOver(Vec3 centre, float radius) const;
+  /// The most lamps listed in one cell of the grid under the box at `centre` reaching `extent`
+  /// along the world's axes.
+  std::uint8_t lampsOver(Vec3 centre, Vec3 extent) const;
   /// One view of the scene into the bound framebuffer of `width` × `height`.
   void drawView(const Camera& cam, const Mat4& view, const Mat4& proj, int width, int height, Rgba sky,
                 bool invertCulling);
