@@ -386,6 +386,41 @@ bool Bot::steerToward(engine::Runtime& rt, Vec3 target, float mph) {
   return true;
 }
 
+namespace {
+
+/// A straight run of the road: from `start` along `f` for `length` metres.
+struct Stretch {
+  Vec3 start, f;
+  float length;
+};
+
+/// The road's pieces in the order they are driven, each straight run of them joined into one
+/// stretch (the road is laid in short sections), so that a stop's approach never falls across a
+/// joint. The fuel station's lane and its slip roads are left out: they are planned with the pumps.
+std::vector<Stretch> straightStretches(const GameObject& road) {
+  std::vector<Stretch> stretches;
+  for (Transform* piece : road.transform().children()) {
+    if (piece->gameObject().name().starts_with("Fuel")) continue;
+    Vec3 f = piece->forward();
+    f.y = 0;
+    f = f.normalized();
+    const float length = piece->localScale().z;
+    const Vec3 start = piece->position() - f * (length / 2);
+    if (!stretches.empty()) {
+      Stretch& last = stretches.back();
+      if (Vec3::Dot(last.f, f) > 0.99999f &&
+          Vec3::Distance(last.start + last.f * last.length, start) < 0.1f) {
+        last.length += length;
+        continue;
+      }
+    }
+    stretches.push_back({start, f, length});
+  }
+  return stretches;
+}
+
+}  // namespace
+
 void Bot::planRoute(engine::Runtime& rt, Vec3 at) {
   // The plan, from what the player sees: the road's pieces in the order they are driven, the stops
   // in their bays beside it and the fuel station's lane.
@@ -407,16 +442,12 @@ void Bot::planRoute(engine::Runtime& rt, Vec3 at) {
   if (GameObject* pumps = rt.scene().find("FuelStation"))
     beside.push_back({pumps->transform().position(), 0, 0, true});
   for (const Beside& b : beside) holds_.push_back(b.at);
+  const std::vector<Stretch> stretches = straightStretches(*road);
   float length = 0;
-  for (Transform* piece : road->transform().children()) {
-    // The fuel station's lane and its slip roads are part of the plan around the pumps.
-    if (piece->gameObject().name().starts_with("Fuel")) continue;
-    Vec3 f = piece->forward();
-    f.y = 0;
-    f = f.normalized();
+  for (const Stretch& stretch : stretches) {
+    const Vec3 f = stretch.f, start = stretch.start;
     Vec3 right{f.z, 0, -f.x};
-    float half = piece->localScale().z / 2;
-    Vec3 start = piece->position() - f * half;
+    float half = stretch.length / 2;
     length += 2 * half;
     auto point = [&](float along, float side) { return start + f * along + right * side; };
     std::vector<Beside> here;

@@ -80,6 +80,9 @@ TEST_F(Tour, EarningsPayForTheSecondBusSoonAndForEverythingInAFewHours) {
   // Each way of playing pays.
   EXPECT_GT(route.perMinute(), 150) << p.timeline;
   EXPECT_GT(parking.perMinute(), 150) << p.timeline;
+  // The route as the bot drives it when its plan fits the road (about 280): one that loses time
+  // round the stops (a stop's approach split across the road's sections) earns about 230.
+  EXPECT_GT(route.perMinute(), 260) << p.timeline;
   float perMinute = (route.rupiah + parking.rupiah) * 60.0f / (route.seconds + parking.seconds);
 
   test::TestScene garage;
