@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 #include "engine/ads/SimulatedAds.h"
 #include "platform/widgets/Canvas.h"
@@ -16,25 +15,6 @@ namespace {
 constexpr ImGuiWindowFlags kPlain = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing;
 
-/// The UI's font nearest at or above `size` pixels (the largest when none is), to be drawn scaled to
-/// it: the widgets' fonts are baked at a few sizes.
-ImFont* fontOfSize(float size) {
-  auto better = [size](const ImFont* f, const ImFont* than) {
-    const bool fits = f->FontSize >= size;
-    if (fits != (than->FontSize >= size)) return fits;
-    return fits ? f->FontSize < than->FontSize : f->FontSize > than->FontSize;
-  };
-  // Dear ImGui's own pixel font is only for when no other was found: it scales badly.
-  auto pixelFont = [](const ImFont* f) {
-    return f->ConfigData && std::string_view(f->ConfigData->Name).starts_with("ProggyClean");
-  };
-  ImFont* best = nullptr;
-  for (ImFont* f : ImGui::GetIO().Fonts->Fonts)
-    if (!best || (pixelFont(best) && !pixelFont(f)) || (pixelFont(best) == pixelFont(f) && better(f, best)))
-      best = f;
-  return best ? best : ImGui::GetFont();
-}
-
 }  // namespace
 
 Rect bannerRect(AdPosition position, float screenWidth, float screenHeight) {
@@ -45,7 +25,9 @@ Rect bannerRect(AdPosition position, float screenWidth, float screenHeight) {
   return {(screenWidth - w) / 2, position == AdPosition::Top ? screenHeight - h : 0, w, h};
 }
 
-void drawAdPlaceholders(SimulatedAds& ads, float screenWidth, float screenHeight) {
+void drawAdPlaceholders(SimulatedAds& ads, float screenWidth, float screenHeight,
+                        const std::function<ImFont*(float)>& fontFor) {
+  auto fontOfSize = [&](float size) { return fontFor ? fontFor(size) : ImGui::GetFont(); };
   // Laid out in the UI's reference pixels and scaled as the canvases are, text and buttons too, so
   // that a placeholder looks the same on a phone as on a large window.
   const float k = canvasFrame(kReferenceResolution, screenWidth, screenHeight).scale;

@@ -51,6 +51,9 @@ class WidgetPainter : public Overlay {
   /// button takes the clicks on its own picture and label. Null when no control is there, so that
   /// a panel drawn over buttons keeps the clicks from them.
   static const GameObject* receiverAt(Scene& scene, Vec2 point);
+  /// The widgets' text font nearest at or above `size` pixels (the largest when none is), to be
+  /// drawn scaled to it: the fonts are baked at a few sizes.
+  ImFont* fontFor(float size) const;
 
  private:
   static const GameObject* receiverAt(const std::vector<GameObject*>& order, Vec2 point);
@@ -67,7 +70,6 @@ class WidgetPainter : public Overlay {
   void drawSlider(GameObject& o, const Slider& slider, const WidgetBox& b, bool covered);
   void drawDropdown(GameObject& o, const Dropdown& dd, const WidgetBox& b, bool covered);
   void drawField(GameObject& o, const InputField& field, const WidgetBox& b, bool covered);
-  ImFont* fontFor(float size) const;
   /// Sends the player's `kind` of event on `o`, its arguments set by `fill`.
   void send(const GameObject& o, InputEvent::Kind kind, const std::function<void(InputEvent&)>& fill = {});
 

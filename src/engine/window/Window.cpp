@@ -436,7 +436,8 @@ bool Window::frame() {
   scene_->draw(*runtime_, w, h, requested);
   widgets_->draw(runtime_->scene(), static_cast<float>(h), playerInput_ ? &runtime_->inputStream() : nullptr);
   drawSaveProblem(runtime_->store().saveProblem(), static_cast<float>(w));
-  drawAdPlaceholders(runtime_->ads(), static_cast<float>(w), static_cast<float>(h));
+  drawAdPlaceholders(runtime_->ads(), static_cast<float>(w), static_cast<float>(h),
+                     [this](float size) { return widgets_->fontFor(size); });
   if (showTimes_) drawFrameTimes(static_cast<float>(h));
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
